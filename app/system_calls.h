@@ -1,0 +1,19 @@
+// The few system calls of trellis.exe that tests replace: those that reach a
+// person, another machine or the clock. Everything else (registry, files,
+// environment, dialogs) is called directly. Initialised to the real calls.
+#pragma once
+
+#include <windows.h>
+
+struct SystemCalls {
+    int(WINAPI *message_box)(HWND owner, LPCSTR text, LPCSTR caption, UINT flags);
+    BOOL(WINAPI *win_help)(HWND owner, LPCSTR help_file, UINT command, ULONG_PTR data);
+    LONG(WINAPI *reg_connect_registry)(LPCSTR machine, HKEY key, PHKEY result);
+    void(WINAPI *sleep)(DWORD milliseconds);
+    int (*close_descriptor)(int descriptor);
+};
+
+extern SystemCalls system_calls;
+
+// Puts every entry back to the real call.
+void restore_system_calls();

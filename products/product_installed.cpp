@@ -1,0 +1,191 @@
+#include "products/product_installed.h"
+
+#include <io.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+
+#include "app/system_calls.h"
+#include "app/text_copy.h"
+
+namespace {
+
+struct DetectionRow {
+    ProductCode code;
+    const char *installation_key;
+    const char *executable;
+};
+
+const DetectionRow DETECTION_TABLE[] = {
+    {PRODUCT_CLASH, "SOFTWARE\\Quorvantis\\ZY_CLASH\\06.00", "zyclash.exe"},
+    {PRODUCT_DATA, "SOFTWARE\\Quorvantis\\ZY_DATA\\06.00", "zydata.exe"},
+    {PRODUCT_DESIGN, "SOFTWARE\\Quorvantis\\ZY_DESIGN\\06.00", "zydesign.exe"},
+    {PRODUCT_DRAW, "SOFTWARE\\Quorvantis\\ZY_DRAW\\06.00", "zydraw.exe"},
+    {PRODUCT_EQP, "SOFTWARE\\Quorvantis\\ZY_EQP\\06.00", "zyequip.exe"},
+    {PRODUCT_ISO, "SOFTWARE\\Quorvantis\\ZY_ISO\\06.00", "zyisoin.exe"},
+    {PRODUCT_MODEL, "SOFTWARE\\Quorvantis\\ZY_MODEL\\06.00", "zymodel.exe"},
+    {PRODUCT_PROJEC, "SOFTWARE\\Quorvantis\\ZY_PROJEC\\06.00", "zyprojct.exe"},
+    {PRODUCT_REPORT, "SOFTWARE\\Quorvantis\\ZY_REPORT\\06.00", "zyreport.exe"},
+    {PRODUCT_REVIEW, "SOFTWARE\\Quorvantis\\ZY_REVIEW\\06.00", "zyreview.exe"},
+    {PRODUCT_SHELL, "SOFTWARE\\Quorvantis\\ZY_SHELL\\06.00", "zyshell.exe"},
+    {PRODUCT_ZYN2D, "SOFTWARE\\QUORVANTIS\\ZYN2D\\CurrentVersion", "zyn2dexe.exe"},
+};
+
+// The suite's own release: the last component of its shell key.
+const char SUITE_RELEASE[] = "06.00";
+const char ZYN2D_NAME[] = "ZYN2D";
+
+const DetectionRow *detection_row(ProductCode code)
+{
+    for (const DetectionRow &row : DETECTION_TABLE) {
+        if (row.code == code)
+            return &row;
+    }
+    return nullptr;
+}
+
+int file_exists(const char *path)
+{
+    return _access(path, 0) == 0;
+}
+
+// The leading number of a release text ("06.00" gives 6); 0 when none.
+int release_number(const char *text, short *number)
+{
+    return sscanf(text, "%hd", number) == 1;
+}
+
+// Drops the last dot-separated part; 0 when the text has no dot.
+int cut_last_part(char *text)
+{
+    char *dot = strrchr(text, '.');
+    if (dot == nullptr)
+        return 0;
+    *dot = '\0';
+    return 1;
+}
+
+}  // namespace
+
+int reg_find_value(const char *key_path, const char *value_name, char *data, DWORD *data_size)
+{
+    HKEY key;
+    if (RegOpenKeyExA(HKEY_LOCAL_MACHINE, key_path, 0, KEY_READ, &key) != ERROR_SUCCESS)
+        return 0;
+    int found = 0;
+    if (value_name[0] != '\0') {
+        for (DWORD index = 0;; index++) {
+            char name[REG_TEXT_SIZE];
+            BYTE value[REG_TEXT_SIZE + 1];
+            DWORD name_size = REG_TEXT_SIZE;
+            DWORD value_size = REG_TEXT_SIZE;
+            if (RegEnumValueA(key, index, name, &name_size, nullptr, nullptr, value,
+                              &value_size) != ERROR_SUCCESS)
+                break;
+            if (strcmp(name, value_name) == 0) {
+                value[value_size] = '\0';
+                DWORD room = *data_size;
+                if (room > 0) {
+                    DWORD n = value_size < room ? value_size : room - 1;
+                    memcpy(data, value, n);
+                    data[n] = '\0';
+                }
+                *data_size = value_size;
+                found = 1;
+                break;
+            }
+        }
+    }
+    RegCloseKey(key);
+    return found;
+}
+
+void dir_add_backslash(char *dir, size_t dir_size)
+{
+    const char *last = nullptr;
+    for (const char *p = dir; *p != '\0'; p = CharNextA(p))
+        last = p;
+    int ends_with_backslash = last != nullptr && *last == '\\' && CharNextA(last) == last + 1;
+    if (ends_with_backslash)
+        return;
+    size_t length = strlen(dir);
+    if (length + 1 < dir_size) {
+        dir[length] = '\\';
+        dir[length + 1] = '\0';
+    }
+}
+
+int product_exe_present(const char *dir, const char *executable, char *path, size_t path_size)
+{
+    const char *base = dir;
+    if (dir[0] != '\\') {
+        const char *value = getenv(dir);
+        if (value != nullptr)
+            base = value;
+    }
+    if (snprintf(path, path_size, "%sbin\\%s", base, executable) >= (int)path_size)
+        return 0;
+    return file_exists(path);
+}
+
+int read_current_version(const char *value_name, const char *product_name, char *out,
+                         size_t out_size)
+{
+    char key_path[REG_TEXT_SIZE];
+    snprintf(key_path, sizeof key_path, "SOFTWARE\\Quorvantis\\%s\\CurrentVersion",
+             product_name);
+    HKEY key;
+    if (RegOpenKeyExA(HKEY_LOCAL_MACHINE, key_path, 0, KEY_QUERY_VALUE, &key) != ERROR_SUCCESS) {
+        system_calls.message_box(nullptr, "Error open HKEY_LOCAL_MACHINE\n", nullptr, MB_OK);
+        return 0;
+    }
+    char value[VERSION_TEXT_SIZE + 1];
+    DWORD size = VERSION_TEXT_SIZE;
+    DWORD type = 0;
+    LONG status = RegQueryValueExA(key, value_name, nullptr, &type, (BYTE *)value, &size);
+    RegCloseKey(key);
+    if (status != ERROR_SUCCESS)
+        return 0;
+    value[size] = '\0';
+    copy_text(out, out_size, value);
+    return 1;
+}
+
+int product_version_ok(const char *product_name)
+{
+    char version[VERSION_TEXT_SIZE];
+    if (!read_current_version("Version", product_name, version, sizeof version))
+        return 0;
+    // A release text with fewer than two dots is not a release: not installed.
+    if (!cut_last_part(version) || !cut_last_part(version))
+        return 0;
+    short product_release = 0;
+    short suite_release = 0;
+    if (!release_number(version, &product_release) || !release_number(SUITE_RELEASE, &suite_release))
+        return 0;
+    return product_release >= suite_release;
+}
+
+int product_installed(ProductCode code)
+{
+    const DetectionRow *row = detection_row(code);
+    if (row == nullptr)
+        return 0;
+    char dir[PRODUCT_PATH_SIZE];
+    DWORD size = sizeof dir;
+    if (!reg_find_value(row->installation_key, "PathName", dir, &size))
+        return 0;
+    if (code == PRODUCT_ZYN2D && !product_version_ok(ZYN2D_NAME))
+        return 0;
+    dir_add_backslash(dir, sizeof dir);
+    if (strchr(dir, ';') != nullptr)
+        return 1;
+    char path[PRODUCT_PATH_SIZE];
+    if (code == PRODUCT_ZYN2D) {
+        if (snprintf(path, sizeof path, "%sbinnt\\%s", dir, row->executable) >= (int)sizeof path)
+            return 0;
+        return file_exists(path);
+    }
+    return product_exe_present(dir, row->executable, path, sizeof path);
+}

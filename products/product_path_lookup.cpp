@@ -1,0 +1,35 @@
+#include "products/product_path_lookup.h"
+
+#include <windows.h>
+
+#include <cstdio>
+#include <cstring>
+
+#include "app/text_copy.h"
+
+int product_path_lookup(const char *product_name, char *dir, size_t dir_size)
+{
+    char key_path[300];
+    int length = strcmp(product_name, "ZYN2D") == 0
+                     ? snprintf(key_path, sizeof key_path, "SOFTWARE\\Quorvantis\\%s\\CurrentVersion",
+                                product_name)
+                     : snprintf(key_path, sizeof key_path, "SOFTWARE\\Quorvantis\\%s\\06.00",
+                                product_name);
+    if (length >= (int)sizeof key_path)
+        return 0;
+    HKEY key;
+    if (RegOpenKeyExA(HKEY_LOCAL_MACHINE, key_path, 0, KEY_QUERY_VALUE, &key) != ERROR_SUCCESS)
+        return 0;
+    char value[PATH_NAME_SIZE + 1];
+    DWORD size = PATH_NAME_SIZE;
+    DWORD type = 0;
+    LONG status = RegQueryValueExA(key, "PathName", nullptr, &type, (BYTE *)value, &size);
+    RegCloseKey(key);
+    if (status != ERROR_SUCCESS || (type != REG_SZ && type != REG_EXPAND_SZ)) {
+        copy_text(dir, dir_size, "");
+        return 0;
+    }
+    value[size] = '\0';
+    copy_text(dir, dir_size, value);
+    return 1;
+}

@@ -1,0 +1,58 @@
+#!/usr/bin/env bash
+# The test command: installs what is missing, builds both presets, runs every
+# test, and ends with the summary of each build. Exits non-zero on any failure.
+set -uo pipefail
+
+cd "$(dirname "$0")/.."
+root=$PWD
+jobs=$(nproc)
+
+bash scripts/install-deps.sh || exit 1
+
+status=0
+summaries=()
+
+run_build() {
+  local preset=$1
+  cmake --preset "$preset" >/dev/null || return 1
+  cmake --build --preset "$preset" -j "$jobs" || return 1
+}
+
+summary_of() {
+  grep -E '^[0-9]+% tests passed' "$1" | tail -n 1
+}
+
+# Windows build, tested under Wine with one persistent wineserver.
+if run_build windows; then
+  prefix=$root/build/windows/wineprefix
+  bash scripts/wine-prefix.sh "$prefix"
+  export WINEPREFIX=$prefix WINEDEBUG=-all
+  setsid wineserver -p </dev/null >/dev/null 2>&1 &
+  trap 'WINEPREFIX=$prefix wineserver -k 2>/dev/null' EXIT
+  # The first program after the server starts brings up Wine's own services;
+  # test programs that start together with it can hang.
+  wine cmd.exe /c exit 0
+  ctest --preset windows -j "$jobs" 2>&1 | tee build/windows/ctest.log
+  [ "${PIPESTATUS[0]}" = 0 ] || status=1
+  summaries+=("windows: $(summary_of build/windows/ctest.log)")
+else
+  status=1
+  summaries+=("windows: build failed")
+fi
+
+# Host build: the platform-free parts natively, under the sanitizers.
+if run_build host; then
+  ctest --preset host -j "$jobs" 2>&1 | tee build/host/ctest.log
+  [ "${PIPESTATUS[0]}" = 0 ] || status=1
+  summaries+=("host: $(summary_of build/host/ctest.log)")
+else
+  status=1
+  summaries+=("host: build failed")
+fi
+
+echo
+echo "Test summary"
+for line in "${summaries[@]}"; do
+  echo "  $line"
+done
+exit $status
