@@ -27,3 +27,20 @@ function(trellis_test name)
   # A message box that no test double answers would wait for ever.
   set_tests_properties(${name} PROPERTIES TIMEOUT 120)
 endfunction()
+
+# A libFuzzer target of the host build: trellis_fuzz(name SOURCES ... LIBS ...).
+# ctest runs it for a short, fixed time (FUZZ_SECONDS, 20 by default) from
+# an empty corpus of its own.
+set(FUZZ_SECONDS 20 CACHE STRING "Seconds each fuzz target runs in the test command")
+function(trellis_fuzz name)
+  cmake_parse_arguments(F "" "" "SOURCES;LIBS" ${ARGN})
+  add_executable(${name} ${F_SOURCES})
+  trellis_warnings(${name})
+  target_compile_options(${name} PRIVATE -fsanitize=fuzzer)
+  target_link_options(${name} PRIVATE -fsanitize=fuzzer)
+  target_link_libraries(${name} PRIVATE ${F_LIBS})
+  set(corpus ${CMAKE_CURRENT_BINARY_DIR}/${name}-corpus)
+  file(MAKE_DIRECTORY ${corpus})
+  add_test(NAME ${name} COMMAND ${name} -max_total_time=${FUZZ_SECONDS} -print_final_stats=0 ${corpus})
+  set_tests_properties(${name} PROPERTIES TIMEOUT 120 LABELS fuzz)
+endfunction()
