@@ -44,3 +44,23 @@ function(trellis_fuzz name)
   add_test(NAME ${name} COMMAND ${name} -max_total_time=${FUZZ_SECONDS} -print_final_stats=0 ${corpus})
   set_tests_properties(${name} PROPERTIES TIMEOUT 120 LABELS fuzz)
 endfunction()
+
+# Links the dialog and the run flow with the batch, queue-list and mount
+# libraries, and builds trellis.exe once all of them are in the tree.
+function(trellis_link_program_libraries)
+  set(all_present 1)
+  foreach(lib trellis_batch trellis_queue_list trellis_queue_list_location zynmount)
+    if(TARGET ${lib})
+      target_link_libraries(trellis_dialog PUBLIC ${lib})
+      target_link_libraries(trellis_run_flow PUBLIC ${lib})
+    else()
+      set(all_present 0)
+    endif()
+  endforeach()
+  if(all_present)
+    add_executable(trellis WIN32 ${PROJECT_SOURCE_DIR}/app/entry_point.cpp)
+    trellis_warnings(trellis)
+    target_link_libraries(trellis PRIVATE trellis_run_flow trellis_program_resources
+                          trellis_dialog_resources)
+  endif()
+endfunction()
