@@ -64,6 +64,8 @@ TEST_F(MainDialog, StartUpOffersInstalledProductsThatLackAQueue)
             EXPECT_FALSE(is_checked(dialog, ProductCatalogue[i].radio_id));
         }
         EXPECT_TRUE(visible_marks(dialog).empty());
+        for (const ProductEntry &entry : ProductCatalogue)  // the tick is loaded
+            EXPECT_NE(SendDlgItemMessageA(dialog, entry.check_mark_id, STM_GETICON, 0, 0), 0);
         EXPECT_EQ(text_of(dialog, IDC_CONFIGURED_GROUP), "Product Being Configured: NONE");
         for (int id : {IDC_QUEUE_LABEL, IDC_QUEUE_LIST, IDC_REMOTE_NODE, IDC_NODE_LIST,
                        IDC_OVERWRITE})
