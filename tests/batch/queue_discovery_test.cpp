@@ -195,8 +195,8 @@ TEST_F(QueueDiscovery, MachineScanFillsTheSnapshotProductByProduct)
     EXPECT_EQ(exists[0], 0);
     EXPECT_EQ(exists[1], 0);
 
-    // Every queue of every product once, sizing calls only for the unknown
-    // ones, in the scan's product order.
+    // One sizing call per queue of every product, shared queues included, in
+    // the scan's product order.
     std::vector<std::string> asked;
     for (const ServiceCall &call : recording_service_calls()) {
         if (call.null_buffer)

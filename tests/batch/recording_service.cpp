@@ -124,6 +124,10 @@ LONG WINAPI double_query(const char *queue, LONG level, void *buffer, DWORD size
     }
     if (fetch_answer != 0)
         return fetch_answer;
+    // A service that reported a wrong size claims success but has no room
+    // for its answer.
+    if (reported_size != 0)
+        return 0;
     if (size < required)
         return ERROR_INSUFFICIENT_BUFFER;
     QueueRecord *record = static_cast<QueueRecord *>(buffer);

@@ -31,7 +31,8 @@ void recording_service_install();
 void recording_service_answer(int ordinal, LONG status);
 void recording_service_answer(int ordinal, const std::string &queue, LONG status);
 // Ordinal 12's fetching call answers this instead of 0; and the sizing call
-// reports this size instead of the real one (0: the real one).
+// reports this size instead of the real one (0: the real one), and its
+// fetching call then answers 0 without writing.
 void recording_service_fetch_answer(LONG status);
 void recording_service_report_size(DWORD size);
 // A queue the service knows, with its kind and first destination or
