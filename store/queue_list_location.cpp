@@ -51,13 +51,20 @@ void read_control_file_path(char *path, size_t size)
     RegCloseKey(key);
 }
 
-// The directory that holds (or would hold) the control file.
+// The directory that holds (or would hold) the control file, up to its
+// last separator; empty for a bare file name, which lies in the current
+// directory.
 void control_file_directory(const char *control_file, char *directory, size_t size)
 {
     copy_text(directory, size, control_file);
     char *last = strrchr(directory, '\\');
+    char *last_slash = strrchr(directory, '/');
+    if (last_slash != nullptr && (last == nullptr || last_slash > last))
+        last = last_slash;
     if (last != nullptr)
         last[1] = '\0';
+    else
+        directory[0] = '\0';
 }
 
 void read_control_file(FILE *file, Project *project)
