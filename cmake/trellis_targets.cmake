@@ -45,22 +45,14 @@ function(trellis_fuzz name)
   set_tests_properties(${name} PROPERTIES TIMEOUT 120 LABELS fuzz)
 endfunction()
 
-# Links the dialog and the run flow with the batch, queue-list and mount
-# libraries, and builds trellis.exe once all of them are in the tree.
-function(trellis_link_program_libraries)
-  set(all_present 1)
-  foreach(lib trellis_batch trellis_queue_list trellis_queue_list_location zynmount)
-    if(TARGET ${lib})
-      target_link_libraries(trellis_dialog PUBLIC ${lib})
-      target_link_libraries(trellis_run_flow PUBLIC ${lib})
-    else()
-      set(all_present 0)
-    endif()
-  endforeach()
-  if(all_present)
-    add_executable(trellis WIN32 ${PROJECT_SOURCE_DIR}/app/entry_point.cpp)
-    trellis_warnings(trellis)
-    target_link_libraries(trellis PRIVATE trellis_run_flow trellis_program_resources
-                          trellis_dialog_resources)
+# Copies a DLL target beside a program after each build, so that the program
+# finds it under Wine: trellis_copy_beside(program dll [subfolder]).
+function(trellis_copy_beside program dll)
+  set(destination $<TARGET_FILE_DIR:${program}>)
+  if(ARGC GREATER 2)
+    set(destination ${destination}/${ARGV2})
   endif()
+  add_custom_command(TARGET ${program} POST_BUILD
+    COMMAND ${CMAKE_COMMAND} -E make_directory ${destination}
+    COMMAND ${CMAKE_COMMAND} -E copy_if_different $<TARGET_FILE:${dll}> ${destination})
 endfunction()
