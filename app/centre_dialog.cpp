@@ -14,8 +14,7 @@ void centre_window(HWND window)
     int outer_width = outer.right - outer.left;
     int outer_height = outer.bottom - outer.top;
     SetWindowPos(window, nullptr, outer.left + (outer_width - width) / 2,
-                 outer.top + (outer_height - height) / 2, 0, 0,
-                 SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+                 outer.top + (outer_height - height) / 2, 0, 0, SWP_NOSIZE);
 }
 
 INT_PTR CALLBACK centre_dialog_proc(HWND window, UINT message, WPARAM, LPARAM)

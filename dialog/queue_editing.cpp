@@ -92,6 +92,8 @@ INT_PTR on_remote_node_clicked(HWND window)
     enable_control(window, IDC_NODE_LIST, TRUE);
     char node[NODE_NAME_SIZE];
     node_list_entry(window, 0, node);
+    // Show the node taken, so that leaving the field does not replace it.
+    SendDlgItemMessageA(window, IDC_NODE_LIST, CB_SETCURSEL, 0, 0);
     set_slot_node(slot, node, 1);
     return 0;
 }

@@ -27,13 +27,24 @@ const char PROGRESS_CAPTION[] = "ZYN Create Queues Message";
 struct Pause {
     DWORD milliseconds;
     bool progress_on_screen;
+    bool progress_centred;
 };
 std::vector<Pause> pauses;
 
 void WINAPI sleep_double(DWORD milliseconds)
 {
     HWND progress = find_thread_window(PROGRESS_CAPTION);
-    pauses.push_back({milliseconds, progress != nullptr && IsWindowVisible(progress)});
+    bool centred = false;
+    if (progress != nullptr) {
+        RECT own;
+        RECT desktop;
+        GetWindowRect(progress, &own);
+        GetWindowRect(GetDesktopWindow(), &desktop);
+        int left = desktop.left + ((desktop.right - desktop.left) - (own.right - own.left)) / 2;
+        int top = desktop.top + ((desktop.bottom - desktop.top) - (own.bottom - own.top)) / 2;
+        centred = own.left == left && own.top == top;
+    }
+    pauses.push_back({milliseconds, progress != nullptr && IsWindowVisible(progress), centred});
 }
 
 int32_t quiet_flag()
@@ -211,5 +222,6 @@ TEST_F(RunFlow, TypicalRunCreatesThePipeQueuesOfClash)
     ASSERT_EQ(pauses.size(), 1u);
     EXPECT_EQ(pauses[0].milliseconds, 1500u);
     EXPECT_TRUE(pauses[0].progress_on_screen);
+    EXPECT_TRUE(pauses[0].progress_centred);
     EXPECT_EQ(find_thread_window(PROGRESS_CAPTION), nullptr);
 }

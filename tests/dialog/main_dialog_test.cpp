@@ -253,6 +253,10 @@ TEST_F(MainDialog, RemoteNodeOnAllTakesTheFirstNodeAndClearingReachesSharedQueue
         EXPECT_TRUE(is_enabled(dialog, IDC_NODE_LIST));
         for (int slot = 0; slot < MAX_QUEUE_SLOTS; slot++)
             expect_slot(CLASH, slot, 1, "SRVA");
+        // The field shows the node taken; leaving it keeps that node.
+        EXPECT_EQ(text_of(dialog, IDC_NODE_LIST), "SRVA");
+        type_node(dialog, "SRVA");
+        expect_slot(CLASH, 2, 1, "SRVA");
         expect_slot(PROJEC, 7, 1, "SRVA");
         expect_slot(REPORT, 0, 1, "SRVA");
         EXPECT_EQ(stored_node(PRODUCT_PROJEC, 7), "SRVA");
