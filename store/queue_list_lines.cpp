@@ -184,7 +184,7 @@ void judge_queue_list_line(QueueListReadState *state, char *line)
     const char *rest = line[key_length] == '=' ? line + key_length + 1 : nullptr;
     char value[NODE_NAME_SIZE];
 
-        if (same_any_case(line, key_length, NODE_KEY, sizeof NODE_KEY - 1)) {
+    if (same_any_case(line, key_length, NODE_KEY, sizeof NODE_KEY - 1)) {
         if (!take_value(rest, value))
             return;
         load_current(state);
