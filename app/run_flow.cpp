@@ -9,6 +9,7 @@
 #include "app/program_instance.h"
 #include "app/system_calls.h"
 #include "batch/creation_pass.h"
+#include "batch/queue_key.h"
 #include "dialog/main_dialog.h"
 #include "dialog/resource_ids.h"
 
@@ -55,11 +56,7 @@ void set_quiet_mode(const char *command_line)
 
 int batch_service_present()
 {
-    HKEY key = open_for_values(BATCH_SERVICE_KEY);
-    if (key == nullptr)
-        return 0;
-    RegCloseKey(key);
-    return 1;
+    return hklm_key_exists(BATCH_SERVICE_KEY);
 }
 
 void warn_missing_service(uint32_t now)

@@ -47,7 +47,10 @@ INT_PTR on_source_clicked(HWND window, int button)
     int ticked = IsDlgButtonChecked(window, button) == BST_CHECKED;
     int chosen = ticked ? button : other;
     data_source = chosen == IDC_SOURCE_MACHINE ? SOURCE_MACHINE : SOURCE_FILE;
-    if (current_product != NO_PRODUCT) {
+    // Once "Enable all for configuration" is cleared no product is being
+    // configured: the editor stays disabled and empty, and the next product
+    // command fills it from the new source.
+    if (current_product != NO_PRODUCT && IsWindowEnabled(GetDlgItem(window, IDC_QUEUE_LIST))) {
         show_product_queues(window, data_source, ProductCatalogue[current_product].entry_count,
                             &file_records[current_product], &machine_records[current_product],
                             &edit_records[current_product]);

@@ -407,6 +407,20 @@ TEST_F(MainDialog, ClearingEnableAllRestrictsProductsAndEmptiesTheEditor)
             EXPECT_FALSE(is_enabled(dialog, id)) << id;
         EXPECT_TRUE(combo_entries(dialog, IDC_NODE_LIST).empty());
         EXPECT_EQ(current_product, MODEL);
+
+        // With no product being configured, switching the data source leaves
+        // the editor disabled and empty, even for a product with a node.
+        click(dialog, IDC_PRODUCT_CLASH);
+        click(dialog, IDC_ENABLE_ALL);
+        click(dialog, IDC_ENABLE_ALL);
+        EXPECT_EQ(current_product, CLASH);
+        click(dialog, IDC_SOURCE_MACHINE);
+        click(dialog, IDC_SOURCE_FILE);
+        EXPECT_EQ(data_source, SOURCE_FILE);
+        for (int id : {IDC_QUEUE_LIST, IDC_REMOTE_NODE, IDC_NODE_LIST, IDC_OVERWRITE})
+            EXPECT_FALSE(is_enabled(dialog, id)) << id;
+        EXPECT_TRUE(combo_entries(dialog, IDC_NODE_LIST).empty());
+        EXPECT_EQ(text_of(dialog, IDC_CONFIGURED_GROUP), "Product Being Configured: NONE");
         click(dialog, IDC_CANCEL_BUTTON);
     }});
 }
