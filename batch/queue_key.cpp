@@ -1,0 +1,23 @@
+#include "batch/queue_key.h"
+
+#include <windows.h>
+
+#include <cstdio>
+
+int hklm_key_exists(const char *key)
+{
+    HKEY handle;
+    if (RegOpenKeyExA(HKEY_LOCAL_MACHINE, key, 0, KEY_QUERY_VALUE, &handle) != ERROR_SUCCESS)
+        return 0;
+    RegCloseKey(handle);
+    return 1;
+}
+
+int queue_key_exists(const char *queue)
+{
+    char key[320];
+    int length = snprintf(key, sizeof key, "%s%s", QUEUE_KEY_PREFIX, queue);
+    if (length < 0 || (size_t)length >= sizeof key)
+        return 0;
+    return hklm_key_exists(key);
+}

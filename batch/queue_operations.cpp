@@ -1,0 +1,102 @@
+#include "batch/queue_operations.h"
+
+#include <windows.h>
+
+#include <cstdio>
+
+#include "app/system_calls.h"
+#include "batch/jobvex_binding.h"
+#include "batch/queue_record.h"
+
+int pipe_denied_latch = 0;
+int batch_denied_latch = 0;
+
+namespace {
+
+const LONG STATUS_ACCESS_DENIED = ERROR_ACCESS_DENIED;
+const char ACCESS_ERROR_TEXT[] =
+    "KELVORA access error. \nYou do not have privileges to manage queues. \nQueues cannot be Created";
+const size_t DESTINATION_SIZE = 64;
+
+QueueRecord queue_record(const char *queue, int32_t kind, int32_t setting,
+                         const char *const *entries)
+{
+    QueueRecord record = {};
+    record.name = queue;
+    record.kind = kind;
+    record.setting = setting;
+    record.fixed_setting = QUEUE_FIXED_SETTING;
+    record.text_field = " ";
+    record.entries = entries;
+    return record;
+}
+
+// A remote registry that answers means the node speaks the service's own
+// addressing, "\\NODE\QUEUE"; any other node is addressed "QUEUE@NODE".
+bool node_answers_registry(const char *node)
+{
+    char machine[DESTINATION_SIZE];
+    int length = snprintf(machine, sizeof machine, "\\\\%s", node);
+    if (length < 0 || (size_t)length >= sizeof machine)
+        return false;
+    HKEY remote = nullptr;
+    if (system_calls.reg_connect_registry(machine, HKEY_LOCAL_MACHINE, &remote) != ERROR_SUCCESS)
+        return false;
+    RegCloseKey(remote);
+    return true;
+}
+
+// Hands the record to the service; after a creation the queue is enabled and
+// started, whatever those two calls answer.
+int create_queue(const char *queue, const QueueRecord &record, int *denied_latch)
+{
+    if (*denied_latch)
+        return 1;
+    LONG status = jobvex_calls.create(queue, record);
+    if (status == 0) {
+        jobvex_calls.enable(queue);
+        jobvex_calls.start(queue);
+        return 0;
+    }
+    if (status == STATUS_ACCESS_DENIED) {
+        *denied_latch = 1;
+        system_calls.message_box(nullptr, ACCESS_ERROR_TEXT, "WARNING", MB_OK | MB_ICONWARNING);
+    }
+    return 1;
+}
+
+}  // namespace
+
+int create_pipe_queue(const char *queue, int32_t setting, const char *node)
+{
+    // A node read back from an existing queue may still carry the two
+    // backslashes of its destination; the machine name is what follows them.
+    if (node[0] == '\\' && node[1] == '\\')
+        node += 2;
+    if (node[0] == '\0')
+        return 1;
+    char destination[DESTINATION_SIZE];
+    int length = node_answers_registry(node)
+                     ? snprintf(destination, sizeof destination, "\\\\%s\\%s", node, queue)
+                     : snprintf(destination, sizeof destination, "%s@%s", queue, node);
+    if (length < 0 || (size_t)length >= sizeof destination)
+        return 1;
+    const char *entries[2] = {destination, nullptr};
+    QueueRecord record = queue_record(queue, QUEUE_KIND_PIPE, setting, entries);
+    return create_queue(queue, record, &pipe_denied_latch);
+}
+
+int create_batch_queue(const char *queue, int32_t setting, const char *entry)
+{
+    const char *entries[2] = {entry, nullptr};
+    QueueRecord record = queue_record(queue, QUEUE_KIND_BATCH, setting, entries);
+    record.entry_name = "cmd";
+    return create_queue(queue, record, &batch_denied_latch);
+}
+
+int delete_queue(const char *queue)
+{
+    jobvex_calls.disable(queue);
+    jobvex_calls.purge(queue);
+    return (int)jobvex_calls.remove(queue);
+}

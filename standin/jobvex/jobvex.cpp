@@ -1,0 +1,402 @@
+// Stand-in for the batch service's client library, for tests and the sample
+// workstation. A queue is the registry key
+// HKLM\SOFTWARE\Quorvantis\Batch Service\Queues\<name>, its description kept
+// as values of that key; every call is written to a journal, and a status can
+// be forced per ordinal and queue (README.md beside this file).
+#include <windows.h>
+
+#include <cstdio>
+#include <cstring>
+#include <vector>
+
+#include "batch/queue_record.h"
+
+namespace {
+
+const char SERVICE_KEY[] = "SOFTWARE\\Quorvantis\\Batch Service";
+const char QUEUES_KEY[] = "SOFTWARE\\Quorvantis\\Batch Service\\Queues";
+const char FORCED_KEY[] = "SOFTWARE\\Quorvantis\\Batch Service\\Forced Status";
+const char JOURNAL_VALUE[] = "Journal";
+
+const LONG STATUS_OK = 0;
+const LONG STATUS_NO_SUCH_QUEUE = ERROR_FILE_NOT_FOUND;
+const LONG STATUS_BAD_ARGUMENT = ERROR_INVALID_PARAMETER;
+const LONG STATUS_BUFFER_TOO_SMALL = ERROR_INSUFFICIENT_BUFFER;
+const LONG STATUS_BAD_LEVEL = ERROR_INVALID_LEVEL;
+const LONG STATUS_QUEUE_EXISTS = ERROR_ALREADY_EXISTS;
+const LONG STATUS_DAMAGED_QUEUE = ERROR_INVALID_DATA;
+
+const LONG INFO_LEVEL = 2;
+const size_t MAX_QUEUE_NAME = 64;
+const size_t TEXT_VALUE_SIZE = 1024;
+
+// A name that would reach outside the queues key is no queue name.
+bool valid_queue_name(const char *queue)
+{
+    if (queue == nullptr || queue[0] == '\0')
+        return false;
+    size_t length = strnlen(queue, MAX_QUEUE_NAME + 1);
+    return length <= MAX_QUEUE_NAME && strchr(queue, '\\') == nullptr;
+}
+
+bool queue_key_path(const char *queue, char *path, size_t size)
+{
+    int length = snprintf(path, size, "%s\\%s", QUEUES_KEY, queue);
+    return length > 0 && (size_t)length < size;
+}
+
+// The forced status of "<ordinal>:<queue>", else of "<ordinal>".
+bool forced_status(int ordinal, const char *queue, LONG *status)
+{
+    char name[96];
+    DWORD value = 0;
+    DWORD size = sizeof value;
+    if (queue != nullptr && valid_queue_name(queue)) {
+        snprintf(name, sizeof name, "%d:%s", ordinal, queue);
+        if (RegGetValueA(HKEY_LOCAL_MACHINE, FORCED_KEY, name, RRF_RT_REG_DWORD, nullptr, &value,
+                         &size) == ERROR_SUCCESS) {
+            *status = (LONG)value;
+            return true;
+        }
+    }
+    snprintf(name, sizeof name, "%d", ordinal);
+    size = sizeof value;
+    if (RegGetValueA(HKEY_LOCAL_MACHINE, FORCED_KEY, name, RRF_RT_REG_DWORD, nullptr, &value,
+                     &size) == ERROR_SUCCESS) {
+        *status = (LONG)value;
+        return true;
+    }
+    return false;
+}
+
+// Appends "<ordinal> <queue> <status>" to the journal, a REG_MULTI_SZ value
+// of the service key. A service key that cannot be written keeps no journal.
+LONG journal(int ordinal, const char *queue, LONG status)
+{
+    HKEY service;
+    if (RegOpenKeyExA(HKEY_LOCAL_MACHINE, SERVICE_KEY, 0, KEY_QUERY_VALUE | KEY_SET_VALUE,
+                      &service) != ERROR_SUCCESS)
+        return status;
+    char line[128];
+    int length = snprintf(line, sizeof line, "%d %.64s %ld", ordinal,
+                          queue != nullptr ? queue : "(null)", (long)status);
+    DWORD size = 0;
+    DWORD type = 0;
+    std::vector<char> text;
+    if (RegQueryValueExA(service, JOURNAL_VALUE, nullptr, &type, nullptr, &size) ==
+            ERROR_SUCCESS &&
+        type == REG_MULTI_SZ && size > 0) {
+        text.resize(size);
+        if (RegQueryValueExA(service, JOURNAL_VALUE, nullptr, &type, (BYTE *)text.data(),
+                             &size) != ERROR_SUCCESS)
+            size = 0;
+        text.resize(size);
+    }
+    // Drop the list's closing empty string, add the line, close it again.
+    while (!text.empty() && text.back() == '\0')
+        text.pop_back();
+    if (!text.empty())
+        text.push_back('\0');
+    text.insert(text.end(), line, line + length);
+    text.push_back('\0');
+    text.push_back('\0');
+    RegSetValueExA(service, JOURNAL_VALUE, 0, REG_MULTI_SZ, (const BYTE *)text.data(),
+                   (DWORD)text.size());
+    RegCloseKey(service);
+    return status;
+}
+
+LONG set_dword(HKEY key, const char *name, DWORD value)
+{
+    return RegSetValueExA(key, name, 0, REG_DWORD, (const BYTE *)&value, sizeof value);
+}
+
+LONG set_text(HKEY key, const char *name, const char *value)
+{
+    return RegSetValueExA(key, name, 0, REG_SZ, (const BYTE *)value, (DWORD)strlen(value) + 1);
+}
+
+bool starts_with(const char *text, const char *prefix)
+{
+    return strncmp(text, prefix, strlen(prefix)) == 0;
+}
+
+// What a record must hold for the service to make a queue of it.
+bool valid_record(const char *queue, const QueueRecord &record)
+{
+    if (!valid_queue_name(queue) || record.name == nullptr || lstrcmpiA(record.name, queue) != 0)
+        return false;
+    if (record.kind != QUEUE_KIND_BATCH && record.kind != QUEUE_KIND_PIPE)
+        return false;
+    if (record.entries == nullptr || record.entries[0] == nullptr || record.entries[0][0] == '\0')
+        return false;
+    if (strnlen(record.entries[0], TEXT_VALUE_SIZE) >= TEXT_VALUE_SIZE)
+        return false;
+    if (record.kind == QUEUE_KIND_BATCH) {
+        // The entry "<name>=<path>" must define the name that word 17 selects.
+        const char *name = record.entry_name;
+        if (name == nullptr || name[0] == '\0' || !starts_with(record.entries[0], name) ||
+            record.entries[0][strlen(name)] != '=')
+            return false;
+    }
+    return true;
+}
+
+LONG write_queue(HKEY key, const QueueRecord &record)
+{
+    LONG status = set_dword(key, "Kind", (DWORD)record.kind);
+    if (status == ERROR_SUCCESS)
+        status = set_dword(key, "Setting", (DWORD)record.setting);
+    if (status == ERROR_SUCCESS)
+        status = set_dword(key, "Fixed Setting", (DWORD)record.fixed_setting);
+    if (status == ERROR_SUCCESS)
+        status = set_text(key, "Description", record.text_field ? record.text_field : "");
+    if (status == ERROR_SUCCESS && record.kind == QUEUE_KIND_PIPE)
+        status = set_text(key, "Destination", record.entries[0]);
+    if (status == ERROR_SUCCESS && record.kind == QUEUE_KIND_BATCH) {
+        status = set_text(key, "Interpreter", record.entries[0]);
+        if (status == ERROR_SUCCESS)
+            status = set_text(key, "Interpreter Name", record.entry_name);
+    }
+    if (status == ERROR_SUCCESS)
+        status = set_dword(key, "Enabled", 0);
+    if (status == ERROR_SUCCESS)
+        status = set_dword(key, "Started", 0);
+    return status;
+}
+
+LONG create_queue(const char *queue, const QueueRecord &record)
+{
+    if (!valid_record(queue, record))
+        return STATUS_BAD_ARGUMENT;
+    char path[160];
+    if (!queue_key_path(queue, path, sizeof path))
+        return STATUS_BAD_ARGUMENT;
+    HKEY key;
+    DWORD disposition = 0;
+    LONG status = RegCreateKeyExA(HKEY_LOCAL_MACHINE, path, 0, nullptr, 0, KEY_SET_VALUE, nullptr,
+                                  &key, &disposition);
+    if (status != ERROR_SUCCESS)
+        return status;
+    if (disposition == REG_OPENED_EXISTING_KEY) {
+        RegCloseKey(key);
+        return STATUS_QUEUE_EXISTS;
+    }
+    status = write_queue(key, record);
+    RegCloseKey(key);
+    if (status != ERROR_SUCCESS)
+        RegDeleteKeyA(HKEY_LOCAL_MACHINE, path);
+    return status;
+}
+
+// Sets one value of an existing queue: the state that enable, start, disable
+// and purge change.
+LONG set_queue_state(const char *queue, const char *name, DWORD value)
+{
+    if (!valid_queue_name(queue))
+        return STATUS_BAD_ARGUMENT;
+    char path[160];
+    if (!queue_key_path(queue, path, sizeof path))
+        return STATUS_BAD_ARGUMENT;
+    HKEY key;
+    LONG status = RegOpenKeyExA(HKEY_LOCAL_MACHINE, path, 0, KEY_SET_VALUE, &key);
+    if (status == ERROR_FILE_NOT_FOUND)
+        return STATUS_NO_SUCH_QUEUE;
+    if (status != ERROR_SUCCESS)
+        return status;
+    status = set_dword(key, name, value);
+    RegCloseKey(key);
+    return status;
+}
+
+LONG delete_queue(const char *queue)
+{
+    if (!valid_queue_name(queue))
+        return STATUS_BAD_ARGUMENT;
+    char path[160];
+    if (!queue_key_path(queue, path, sizeof path))
+        return STATUS_BAD_ARGUMENT;
+    LONG status = RegDeleteKeyA(HKEY_LOCAL_MACHINE, path);
+    return status == ERROR_FILE_NOT_FOUND ? STATUS_NO_SUCH_QUEUE : status;
+}
+
+struct StoredQueue {
+    DWORD kind;
+    DWORD setting;
+    DWORD fixed_setting;
+    char description[TEXT_VALUE_SIZE];
+    char entry[TEXT_VALUE_SIZE];
+    char entry_name[TEXT_VALUE_SIZE];
+};
+
+bool read_text(HKEY key, const char *name, char *text, DWORD size)
+{
+    text[0] = '\0';
+    return RegGetValueA(key, nullptr, name, RRF_RT_REG_SZ, nullptr, text, &size) ==
+           ERROR_SUCCESS;
+}
+
+DWORD read_dword(HKEY key, const char *name)
+{
+    DWORD value = 0;
+    DWORD size = sizeof value;
+    RegGetValueA(key, nullptr, name, RRF_RT_REG_DWORD, nullptr, &value, &size);
+    return value;
+}
+
+LONG read_queue(const char *queue, StoredQueue *stored)
+{
+    if (!valid_queue_name(queue))
+        return STATUS_NO_SUCH_QUEUE;
+    char path[160];
+    if (!queue_key_path(queue, path, sizeof path))
+        return STATUS_NO_SUCH_QUEUE;
+    HKEY key;
+    LONG status = RegOpenKeyExA(HKEY_LOCAL_MACHINE, path, 0, KEY_QUERY_VALUE, &key);
+    if (status == ERROR_FILE_NOT_FOUND)
+        return STATUS_NO_SUCH_QUEUE;
+    if (status != ERROR_SUCCESS)
+        return status;
+    stored->kind = read_dword(key, "Kind");
+    stored->setting = read_dword(key, "Setting");
+    stored->fixed_setting = read_dword(key, "Fixed Setting");
+    read_text(key, "Description", stored->description, sizeof stored->description);
+    bool entry_read = false;
+    stored->entry_name[0] = '\0';
+    if (stored->kind == (DWORD)QUEUE_KIND_PIPE) {
+        entry_read = read_text(key, "Destination", stored->entry, sizeof stored->entry);
+    } else if (stored->kind == (DWORD)QUEUE_KIND_BATCH) {
+        entry_read = read_text(key, "Interpreter", stored->entry, sizeof stored->entry);
+        read_text(key, "Interpreter Name", stored->entry_name, sizeof stored->entry_name);
+    }
+    RegCloseKey(key);
+    return entry_read ? STATUS_OK : STATUS_DAMAGED_QUEUE;
+}
+
+// The answer block: the record, then the two-pointer entry list, then the
+// texts, every pointer leading inside the block.
+DWORD answer_size(const StoredQueue &stored, const char *queue)
+{
+    DWORD size = sizeof(QueueRecord) + 2 * sizeof(const char *);
+    size += (DWORD)strlen(queue) + 1 + (DWORD)strlen(stored.description) + 1;
+    size += (DWORD)strlen(stored.entry) + 1 + (DWORD)strlen(stored.entry_name) + 1;
+    return size;
+}
+
+char *put_text(char **cursor, const char *text)
+{
+    char *start = *cursor;
+    size_t length = strlen(text) + 1;
+    memcpy(start, text, length);
+    *cursor += length;
+    return start;
+}
+
+void write_answer(const StoredQueue &stored, const char *queue, void *buffer)
+{
+    QueueRecord *record = static_cast<QueueRecord *>(buffer);
+    memset(record, 0, sizeof *record);
+    const char **entries = reinterpret_cast<const char **>(record + 1);
+    char *cursor = reinterpret_cast<char *>(entries + 2);
+    record->name = put_text(&cursor, queue);
+    record->kind = (int32_t)stored.kind;
+    record->setting = (int32_t)stored.setting;
+    record->fixed_setting = (int32_t)stored.fixed_setting;
+    record->text_field = put_text(&cursor, stored.description);
+    entries[0] = put_text(&cursor, stored.entry);
+    entries[1] = nullptr;
+    record->entries = entries;
+    char *entry_name = put_text(&cursor, stored.entry_name);
+    if (stored.kind == (DWORD)QUEUE_KIND_BATCH)
+        record->entry_name = entry_name;
+}
+
+LONG queue_info(const char *queue, LONG level, void *buffer, DWORD size, DWORD *needed)
+{
+    if (needed == nullptr)
+        return STATUS_BAD_ARGUMENT;
+    if (level != INFO_LEVEL)
+        return STATUS_BAD_LEVEL;
+    StoredQueue stored;
+    LONG status = read_queue(queue, &stored);
+    if (status != STATUS_OK)
+        return status;
+    DWORD required = answer_size(stored, queue);
+    *needed = required;
+    if (buffer == nullptr || size < required)
+        return STATUS_BUFFER_TOO_SMALL;
+    write_answer(stored, queue, buffer);
+    return STATUS_OK;
+}
+
+}  // namespace
+
+extern "C" {
+
+// Ordinal 4: creates the queue that the record describes.
+LONG WINAPI jobvex_create_queue(const char *queue, QueueRecord record)
+{
+    LONG status;
+    if (!forced_status(4, queue, &status))
+        status = create_queue(queue, record);
+    return journal(4, queue, status);
+}
+
+// Ordinal 22: lets the queue accept jobs.
+LONG WINAPI jobvex_enable_queue(const char *queue)
+{
+    LONG status;
+    if (!forced_status(22, queue, &status))
+        status = set_queue_state(queue, "Enabled", 1);
+    return journal(22, queue, status);
+}
+
+// Ordinal 8: lets the queue run (or forward) its jobs.
+LONG WINAPI jobvex_start_queue(const char *queue)
+{
+    LONG status;
+    if (!forced_status(8, queue, &status))
+        status = set_queue_state(queue, "Started", 1);
+    return journal(8, queue, status);
+}
+
+// Ordinal 23: stops the queue accepting jobs.
+LONG WINAPI jobvex_disable_queue(const char *queue)
+{
+    LONG status;
+    if (!forced_status(23, queue, &status))
+        status = set_queue_state(queue, "Enabled", 0);
+    return journal(23, queue, status);
+}
+
+// Ordinal 6: throws away the queue's waiting jobs (the stand-in has none;
+// it notes that the queue was purged).
+LONG WINAPI jobvex_purge_queue(const char *queue)
+{
+    LONG status;
+    if (!forced_status(6, queue, &status))
+        status = set_queue_state(queue, "Purged", 1);
+    return journal(6, queue, status);
+}
+
+// Ordinal 7: removes the queue.
+LONG WINAPI jobvex_delete_queue(const char *queue)
+{
+    LONG status;
+    if (!forced_status(7, queue, &status))
+        status = delete_queue(queue);
+    return journal(7, queue, status);
+}
+
+// Ordinal 12: the information query; a call without a big enough buffer
+// answers 122 with the size needed.
+LONG WINAPI jobvex_queue_info(const char *queue, LONG level, void *buffer,
+                                                    DWORD size, DWORD *needed)
+{
+    LONG status;
+    if (!forced_status(12, queue, &status))
+        status = queue_info(queue, level, buffer, size, needed);
+    return journal(12, queue, status);
+}
+
+}  // extern "C"
