@@ -1,0 +1,94 @@
+// Feeds any bytes to the queue.lst reader, then checks the round trip: the
+// content written from a state reads back to the nodes the writer promises.
+// Two states are tried per input: the one the reader made of the bytes, and
+// one built directly from the bytes with nodes that differ in case and
+// emptiness, which drives the writer's queues-differ rule.
+#include <cstddef>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+
+#include "store/config_state.h"
+#include "store/queue_list_content.h"
+#include "store/queue_list_lines.h"
+
+namespace {
+
+struct Saved {
+    NodeSlots nodes[PRODUCT_COUNT];
+};
+
+void read_bytes(const uint8_t *data, size_t size)
+{
+    transfer_queue_config(CONFIG_LOAD, PRODUCT_ALL, nullptr, nullptr);
+    FILE *f = fmemopen(const_cast<uint8_t *>(data), size, "r");
+    if (f == nullptr)
+        return;
+    read_queue_list_stream(f);
+    fclose(f);
+}
+
+void save_state(Saved *saved)
+{
+    for (int i = 0; i < PRODUCT_COUNT; i++) {
+        int32_t overwrite[MAX_QUEUE_SLOTS];
+        memset(saved->nodes[i], 0, sizeof saved->nodes[i]);
+        transfer_queue_config(CONFIG_LOAD, ProductCatalogue[i].code, saved->nodes[i], overwrite);
+    }
+}
+
+// Reading the writer's content gives every slot its node, except that when
+// no queue line is written every queue slot gets the product's node.
+void check_round_trip()
+{
+    Saved before;
+    save_state(&before);
+    char content[QUEUE_LIST_CONTENT_SIZE];
+    int length = format_queue_list(content, sizeof content);
+    if (length < 0)
+        abort();
+    read_bytes(reinterpret_cast<const uint8_t *>(content), static_cast<size_t>(length));
+    Saved after;
+    save_state(&after);
+    for (int i = 0; i < PRODUCT_COUNT; i++) {
+        const NodeSlots &b = before.nodes[i];
+        int count = ProductCatalogue[i].entry_count;
+        bool differ = false;
+        for (int j = 0; j + 1 < count; j++)
+            differ = differ || (b[j + 1][0] != '\0' && strcmp(b[j + 1], b[j]) != 0);
+        for (int k = 0; k < count; k++) {
+            const char *expected = differ || k == 0 ? b[k] : b[0];
+            if (strcmp(after.nodes[i][k], expected) != 0)
+                abort();
+        }
+    }
+}
+
+// A state from the bytes: each slot one of a few nodes, empty included.
+void build_state(const uint8_t *data, size_t size)
+{
+    static const char *const NODES[] = {"", "serverA", "SERVERA", "serverB", "\\\\srv1"};
+    transfer_queue_config(CONFIG_LOAD, PRODUCT_ALL, nullptr, nullptr);
+    size_t at = 0;
+    for (const ProductEntry &p : ProductCatalogue) {
+        NodeSlots nodes = {};
+        int32_t overwrite[MAX_QUEUE_SLOTS] = {};
+        for (int k = 0; k < p.entry_count; k++) {
+            uint8_t pick = at < size ? data[at++] : 0;
+            snprintf(nodes[k], NODE_NAME_SIZE, "%s", NODES[pick % 5]);
+        }
+        transfer_queue_config(CONFIG_STORE, p.code, nodes, overwrite);
+    }
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
+{
+    read_bytes(data, size);
+    check_round_trip();
+    build_state(data, size);
+    check_round_trip();
+    return 0;
+}

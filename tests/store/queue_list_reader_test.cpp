@@ -1,0 +1,202 @@
+#include "store/queue_list_lines.h"
+#include "store/queue_list_reader.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "tests/store/queue_list_example.h"
+
+namespace {
+
+// Slots first .. last of a product hold node; every slot not named by any
+// expectation of a case must be empty.
+struct Expect {
+    ProductCode code;
+    int first;
+    int last;
+    const char *node;
+};
+
+struct ReadCase {
+    const char *name;
+    std::string text;
+    std::vector<Expect> nodes;
+};
+
+std::string node_of(ProductCode code, int slot)
+{
+    NodeSlots nodes = {};
+    int32_t overwrite[MAX_QUEUE_SLOTS] = {};
+    transfer_queue_config(CONFIG_LOAD, code, nodes, overwrite);
+    return nodes[slot];
+}
+
+void read_text(const std::string &text)
+{
+    transfer_queue_config(CONFIG_LOAD, PRODUCT_ALL, nullptr, nullptr);
+    FILE *f = tmpfile();
+    ASSERT_NE(f, nullptr);
+    fwrite(text.data(), 1, text.size(), f);
+    rewind(f);
+    read_queue_list_stream(f);
+    fclose(f);
+}
+
+const char *expected_node(const std::vector<Expect> &expects, ProductCode code, int slot)
+{
+    const char *node = "";
+    for (const Expect &e : expects) {
+        if (e.code == code && slot >= e.first && slot <= e.last)
+            node = e.node;
+    }
+    return node;
+}
+
+void expect_nodes(const std::vector<Expect> &expects)
+{
+    for (const ProductEntry &p : ProductCatalogue) {
+        for (int k = 0; k < p.entry_count; k++)
+            EXPECT_EQ(node_of(p.code, k), expected_node(expects, p.code, k))
+                << p.display_name << " slot " << k;
+    }
+}
+
+std::string long_line_200()
+{
+    // 131 characters of comment, then a valid line of 69 that stands on its own.
+    return "#" + std::string(130, 'x') + "node=serverA" + std::string(56, ' ') + "\n";
+}
+
+const ReadCase READ_CASES[] = {
+    {"empty file", "", {}},
+    {"comments and blank lines only", "# note\n; note\n\n\r\n   \n", {}},
+    {"NODE in capitals, value keeps its case", "[ZY_Clash Queues]\nNODE=serverA\n",
+     {{PRODUCT_CLASH, 0, 3, "serverA"}}},
+    {"blanks around = are ignored", "[ZY_Clash Queues]\nnode = serverA\nZYreport =serverB\n", {}},
+    {"indented queue line", "[ZY_Report Queues]\n   ZYreport=serverA\n",
+     {{PRODUCT_REPORT, 1, 1, "serverA"}}},
+    {"indented node line with blanks around = empties the product",
+     "[ZY_Clash Queues]\nnode=serverA\n  node = serverB\n", {}},
+    {"value followed by a comment", "[ZY_Draw Queues]\nZYplot=serverA # moved\n",
+     {{PRODUCT_DRAW, 2, 2, "serverA"}}},
+    {"values starting with # or ; are empty",
+     "[ZY_Draw Queues]\nnode=serverA\nZYhline=#serverB\nZYplot=;serverB\n",
+     {{PRODUCT_DRAW, 0, 4, "serverA"}, {PRODUCT_DRAW, 1, 2, ""}}},
+    {"tab-indented line is ignored", "[ZY_Clash Queues]\n\tnode=serverA\n", {}},
+    {"header without Queues selects nothing", "[ZY_Clash]\nnode=serverA\n", {}},
+    {"only the text after the first _ counts", "[abc_CLASH whatever]\nnode=serverA\n",
+     {{PRODUCT_CLASH, 0, 3, "serverA"}}},
+    {"2d selects ZYN2D", "[ZY_2d Queues]\nZYN2DQUEUE=serverA\nzyarchival=serverB\n",
+     {{PRODUCT_ZYN2D, 1, 1, "serverA"}, {PRODUCT_ZYN2D, 2, 2, "serverB"}}},
+    {"unknown product word ends the section",
+     "[ZY_Clash Queues]\nnode=serverA\n[ZY_Nothing Queues]\nnode=serverB\n[]\nnode=serverC\n",
+     {{PRODUCT_CLASH, 0, 3, "serverA"}}},
+    {"node line before any header", "node=serverA\nZYreport=serverA\n[ZY_Clash Queues]\n", {}},
+    {"ZYdraw_label sets slot 4", "[ZY_Draw Queues]\nZYdraw_label=serverC\n",
+     {{PRODUCT_DRAW, 4, 4, "serverC"}}},
+    {"shared queue name sets only the current section's slot",
+     "[ZY_Projec Queues]\nZYreport=serverA\n", {{PRODUCT_PROJEC, 7, 7, "serverA"}}},
+    {"key of another product is ignored", "[ZY_Clash Queues]\nZYplot=serverA\n", {}},
+    {"a later node line overrides queue lines",
+     "[ZY_Clash Queues]\nZYreport=serverA\nnode=serverB\n", {{PRODUCT_CLASH, 0, 3, "serverB"}}},
+    {"sections repeated and in any order",
+     "[ZY_Shell Queues]\nnode=serverA\n[ZY_Clash Queues]\nnode=serverC\n"
+     "[ZY_Shell Queues]\nZYplot_model=serverB\n",
+     {{PRODUCT_SHELL, 0, 0, "serverA"}, {PRODUCT_SHELL, 1, 1, "serverB"},
+      {PRODUCT_CLASH, 0, 3, "serverC"}}},
+    {"200-character line read as 131 + 69", "[ZY_Clash Queues]\n" + long_line_200(),
+     {{PRODUCT_CLASH, 0, 3, "serverA"}}},
+    {"CR LF line ends, last line without line end gives an empty value",
+     "[ZY_Clash Queues]\r\nnode=serverA\r\nZYreport=",
+     {{PRODUCT_CLASH, 0, 3, "serverA"}, {PRODUCT_CLASH, 1, 1, ""}}},
+    {"value of 19 characters is kept, of 20 the line is ignored",
+     "[ZY_Clash Queues]\nnode=serverA\nZYreport=abcdefghijklmnopqrs\n"
+     "ZYclash_server=abcdefghijklmnopqrst\nnode=abcdefghijklmnopqrst\n",
+     {{PRODUCT_CLASH, 0, 3, "serverA"}, {PRODUCT_CLASH, 1, 1, "abcdefghijklmnopqrs"}}},
+    {"value starting with a tab is empty", "[ZY_Clash Queues]\nnode=serverA\nZYreport=\tserverB\n",
+     {{PRODUCT_CLASH, 0, 3, "serverA"}, {PRODUCT_CLASH, 1, 1, ""}}},
+    {"first byte above 127 is an ordinary line; such bytes in values are kept",
+     "[ZY_Clash Queues]\n\xe9node=serverB\nZYreport=s\xe9rver\n",
+     {{PRODUCT_CLASH, 1, 1, "s\xe9rver"}}},
+};
+
+class QueueListReader : public ::testing::TestWithParam<ReadCase> {};
+
+}  // namespace
+
+TEST_P(QueueListReader, GivesTheNodes)
+{
+    read_text(GetParam().text);
+    expect_nodes(GetParam().nodes);
+}
+
+INSTANTIATE_TEST_SUITE_P(Lines, QueueListReader, ::testing::ValuesIn(READ_CASES),
+                         [](const ::testing::TestParamInfo<ReadCase> &info) {
+                             std::string name;
+                             for (const char *c = info.param.name; *c; c++)
+                                 name += isalnum(static_cast<unsigned char>(*c)) ? *c : '_';
+                             return name;
+                         });
+
+TEST(QueueListReaderFile, ExampleGivesItsNodesAndOverwriteFlagsStayOne)
+{
+    read_queue_list_file(example_queue_list_path().c_str());
+    for (const ProductEntry &p : ProductCatalogue) {
+        NodeSlots nodes = {};
+        int32_t overwrite[MAX_QUEUE_SLOTS] = {};
+        transfer_queue_config(CONFIG_LOAD, p.code, nodes, overwrite);
+        for (int k = 0; k < p.entry_count; k++) {
+            EXPECT_STREQ(nodes[k], example_node(p.code, k)) << p.display_name << " " << k;
+            EXPECT_EQ(overwrite[k], 1) << p.display_name << " " << k;
+        }
+    }
+}
+
+TEST(QueueListReaderFile, MissingFileLeavesTheResetState)
+{
+    store_example_nodes();
+    read_queue_list_file("no-such-directory/queue.lst");
+    expect_nodes({});
+}
+
+TEST(QueueListReaderFile, ReadingNeverChangesOverwriteFlags)
+{
+    transfer_queue_config(CONFIG_LOAD, PRODUCT_ALL, nullptr, nullptr);
+    NodeSlots nodes = {};
+    int32_t overwrite[MAX_QUEUE_SLOTS] = {0, 1, 0, 1};
+    transfer_queue_config(CONFIG_STORE, PRODUCT_CLASH, nodes, overwrite);
+
+    FILE *f = tmpfile();
+    ASSERT_NE(f, nullptr);
+    fputs("[ZY_Clash Queues]\nnode=serverA\nZYclash_server=serverB\n", f);
+    rewind(f);
+    read_queue_list_stream(f);
+    fclose(f);
+
+    int32_t after[MAX_QUEUE_SLOTS] = {};
+    transfer_queue_config(CONFIG_LOAD, PRODUCT_CLASH, nodes, after);
+    EXPECT_STREQ(nodes[2], "serverB");
+    EXPECT_EQ(std::vector<int32_t>(after, after + 4), (std::vector<int32_t>{0, 1, 0, 1}));
+}
+
+TEST(TrimTrailingControls, RemovesOnlyControlCharactersAtTheEnd)
+{
+    const struct {
+        const char *in;
+        const char *out;
+    } cases[] = {
+        {"serverA\r\n", "serverA"}, {"serverA \t", "serverA "}, {"\r\n\t\x7f", ""},
+        {"", ""},                   {"a\x01" "b", "a\x01" "b"}, {"s\xe9", "s\xe9"},
+    };
+    for (const auto &c : cases) {
+        char text[32];
+        snprintf(text, sizeof text, "%s", c.in);
+        trim_trailing_controls(text);
+        EXPECT_STREQ(text, c.out) << c.in;
+    }
+    trim_trailing_controls(nullptr);
+}

@@ -1,0 +1,149 @@
+#include "store/queue_list_save.h"
+
+#include <windows.h>
+
+#include <gtest/gtest.h>
+
+#include <cerrno>
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+#include "app/system_calls.h"
+#include "store/config_state.h"
+#include "tests/store/queue_list_example.h"
+#include "tests/support/scripted_user.h"
+#include "tests/support/temp_dir.h"
+
+namespace {
+
+const char OLD_CONTENT[] = "[ZY_Clash Queues]\r\nnode=oldserver\r\n";
+
+std::vector<std::string> names_in(const std::string &dir)
+{
+    std::vector<std::string> names;
+    WIN32_FIND_DATAA entry;
+    HANDLE find = FindFirstFileA((dir + "*").c_str(), &entry);
+    if (find == INVALID_HANDLE_VALUE)
+        return names;
+    do {
+        std::string name = entry.cFileName;
+        if (name != "." && name != "..")
+            names.push_back(name);
+    } while (FindNextFileA(find, &entry));
+    FindClose(find);
+    return names;
+}
+
+// Writes half of the content, then fails as a full disk does.
+size_t write_half_then_fail(const void *data, size_t size, size_t count, FILE *file)
+{
+    fwrite(data, size, count / 2, file);
+    fflush(file);
+    errno = ENOSPC;
+    _doserrno = ERROR_DISK_FULL;
+    return count / 2;
+}
+
+std::string system_text(DWORD code)
+{
+    char text[512] = "";
+    FormatMessageA(FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS, nullptr, code, 0,
+                   text, sizeof text, nullptr);
+    std::string s = text;
+    while (!s.empty() && (s.back() == '\r' || s.back() == '\n'))
+        s.pop_back();
+    return s;
+}
+
+class QueueListSave : public ::testing::Test {
+protected:
+    void SetUp() override { store_example_nodes(); }
+    void TearDown() override
+    {
+        queue_list_write_step = fwrite;
+        restore_system_calls();
+    }
+
+    TempDir dir;
+    char failure[QUEUE_LIST_FAILURE_SIZE] = "";
+};
+
+}  // namespace
+
+TEST_F(QueueListSave, ReplacesTheOldFileWithExactlyTheNewContent)
+{
+    std::string path = dir.write_file("queue.lst", OLD_CONTENT);
+    ASSERT_EQ(save_queue_list_file(path.c_str(), failure, sizeof failure), 1) << failure;
+    EXPECT_EQ(read_file_bytes(path), read_file_bytes(example_queue_list_path()));
+    EXPECT_EQ(names_in(dir.path()), std::vector<std::string>{"queue.lst"});
+}
+
+TEST_F(QueueListSave, CreatesTheFileWhenThereIsNone)
+{
+    std::string path = dir.path() + "queue.lst";
+    ASSERT_EQ(save_queue_list_file(path.c_str(), failure, sizeof failure), 1) << failure;
+    EXPECT_EQ(read_file_bytes(path), read_file_bytes(example_queue_list_path()));
+}
+
+TEST_F(QueueListSave, WriteFailingPartWayLeavesTheOldFileAndNoTemporary)
+{
+    std::string path = dir.write_file("queue.lst", OLD_CONTENT);
+    queue_list_write_step = write_half_then_fail;
+    EXPECT_EQ(save_queue_list_file(path.c_str(), failure, sizeof failure), 0);
+    EXPECT_EQ(read_file_bytes(path), OLD_CONTENT);
+    EXPECT_EQ(names_in(dir.path()), std::vector<std::string>{"queue.lst"});
+    std::string text = failure;
+    EXPECT_NE(text.find(path), std::string::npos) << text;
+    EXPECT_NE(text.find("Writing the new file: "), std::string::npos) << text;
+    EXPECT_NE(text.find(system_text(ERROR_DISK_FULL)), std::string::npos) << text;
+}
+
+TEST_F(QueueListSave, OldFileHeldOpenByAnotherProgramIsNotReplaced)
+{
+    std::string path = dir.write_file("queue.lst", OLD_CONTENT);
+    HANDLE held = CreateFileA(path.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
+                              FILE_ATTRIBUTE_NORMAL, nullptr);
+    ASSERT_NE(held, INVALID_HANDLE_VALUE);
+    EXPECT_EQ(save_queue_list_file(path.c_str(), failure, sizeof failure), 0);
+    CloseHandle(held);
+    EXPECT_EQ(read_file_bytes(path), OLD_CONTENT);
+    EXPECT_EQ(names_in(dir.path()), std::vector<std::string>{"queue.lst"});
+    EXPECT_NE(std::string(failure).find("Replacing the file: "), std::string::npos) << failure;
+}
+
+TEST_F(QueueListSave, DirectoryThatCannotBeWrittenIsReported)
+{
+    // A project directory that is missing, and one the system refuses to
+    // create files in.
+    const std::string paths[] = {dir.path() + "missing\\queue.lst", "Z:\\proc\\queue.lst"};
+    for (const std::string &path : paths) {
+        SCOPED_TRACE(path);
+        failure[0] = '\0';
+        EXPECT_EQ(save_queue_list_file(path.c_str(), failure, sizeof failure), 0);
+        EXPECT_EQ(read_file_bytes(path), "<missing>");
+        std::string text = failure;
+        EXPECT_NE(text.find(path), std::string::npos) << text;
+        EXPECT_NE(text.find("Creating a new file in its directory: "), std::string::npos) << text;
+    }
+    EXPECT_TRUE(names_in(dir.path()).empty());
+}
+
+TEST(QueueListFailureReport, BoxForTheUserOrStandardOutputInABatchJob)
+{
+    scripted_user_install();
+    tell_queue_list_failure("The configuration could not be saved to X.", 0);
+    ASSERT_EQ(scripted_user_boxes().size(), 1u);
+    const ShownBox &box = scripted_user_boxes()[0];
+    EXPECT_EQ(box.owner, nullptr);
+    EXPECT_EQ(box.caption, "ZYN Queue Creation message");
+    EXPECT_EQ(box.text, "The configuration could not be saved to X.");
+    EXPECT_EQ(box.flags, static_cast<UINT>(MB_ICONERROR | MB_OK));
+
+    testing::internal::CaptureStdout();
+    tell_queue_list_failure("The configuration could not be saved to X.", 1);
+    EXPECT_EQ(testing::internal::GetCapturedStdout(),
+              "\nWrite failure: The configuration could not be saved to X.\n\n");
+    EXPECT_EQ(scripted_user_boxes().size(), 1u);
+    restore_system_calls();
+}
