@@ -44,3 +44,15 @@ function(trellis_fuzz name)
   add_test(NAME ${name} COMMAND ${name} -max_total_time=${FUZZ_SECONDS} -print_final_stats=0 ${corpus})
   set_tests_properties(${name} PROPERTIES TIMEOUT 120 LABELS fuzz)
 endfunction()
+
+# Copies a DLL target beside a program after each build, so that the program
+# finds it under Wine: trellis_copy_beside(program dll [subfolder]).
+function(trellis_copy_beside program dll)
+  set(destination $<TARGET_FILE_DIR:${program}>)
+  if(ARGC GREATER 2)
+    set(destination ${destination}/${ARGV2})
+  endif()
+  add_custom_command(TARGET ${program} POST_BUILD
+    COMMAND ${CMAKE_COMMAND} -E make_directory ${destination}
+    COMMAND ${CMAKE_COMMAND} -E copy_if_different $<TARGET_FILE:${dll}> ${destination})
+endfunction()

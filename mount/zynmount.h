@@ -2,8 +2,10 @@
 // another machine, and disconnecting what this process connected.
 #pragma once
 
-#ifdef ZYNMOUNT_BUILDING
-#define ZYNMOUNT_API extern "C" __declspec(dllexport)
+// The library's own sources and the static build that tests link define
+// ZYNMOUNT_STATIC; zynmount.def names the exports of the DLL.
+#ifdef ZYNMOUNT_STATIC
+#define ZYNMOUNT_API extern "C"
 #else
 #define ZYNMOUNT_API extern "C" __declspec(dllimport)
 #endif

@@ -1,0 +1,32 @@
+// A mount failure in a batch job: this program runs with ENVIRONMENT=BATCH.
+#include "store/queue_list_location.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <string>
+
+#include "app/system_calls.h"
+#include "tests/support/scripted_user.h"
+
+namespace {
+
+TEST(LocateQueueListInBatch, MountFailureGoesToStandardOutputOnly)
+{
+    ASSERT_STREQ(getenv("ENVIRONMENT"), "BATCH");
+    scripted_user_install();
+    _putenv("PROJ_FILE=e:\\projects\\");
+    _putenv("PROJ_ADDR=srv1");
+    testing::internal::CaptureStdout();
+    char path[QUEUE_LIST_PATH_SIZE];
+    locate_queue_list(path, sizeof path);
+    std::string out = testing::internal::GetCapturedStdout();
+    EXPECT_STREQ(path, "queue.lst");
+    EXPECT_TRUE(scripted_user_boxes().empty());
+    EXPECT_EQ(out.rfind("\nMount failure: ", 0), 0u) << out;
+    EXPECT_NE(out.find("Error Mounting RemoteName=\\\\srv1\\e:\\projects"), std::string::npos) << out;
+    EXPECT_EQ(out.substr(out.size() - 2), "\n\n");
+    restore_system_calls();
+}
+
+}  // namespace
