@@ -6,7 +6,7 @@
 #define IDD_MAIN 101
 #define IDD_PROGRESS 113
 #define IDI_TICK 105
-#define IDI_INFORMATION 114
+#define IDI_PLEASE_WAIT 114  // information sign of the progress window
 
 // Main dialog: closing commands and help
 #define IDC_OK_BUTTON 1033

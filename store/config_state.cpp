@@ -33,12 +33,22 @@ void copy_flags(int32_t *dst, const int32_t *src, int count)
         dst[k] = src[k];
 }
 
-void reset_stores()
+// Each store resets only itself: the machine scan runs after queue.lst has
+// been read, and must not wipe what the file gave.
+void reset_queue_config()
 {
     for (int i = 0; i < PRODUCT_COUNT; i++) {
         for (int k = 0; k < MAX_QUEUE_SLOTS; k++) {
             queue_config[i].node[k][0] = '\0';
             queue_config[i].overwrite[k] = 1;
+        }
+    }
+}
+
+void reset_machine_snapshot()
+{
+    for (int i = 0; i < PRODUCT_COUNT; i++) {
+        for (int k = 0; k < MAX_QUEUE_SLOTS; k++) {
             machine_snapshot[i].node[k][0] = '\0';
             machine_snapshot[i].overwrite[k] = 1;
             machine_snapshot[i].exists[k] = 0;
@@ -52,7 +62,7 @@ void transfer_queue_config(int16_t direction, ProductCode code, NodeSlots nodes,
                            int32_t *overwrite)
 {
     if (code == PRODUCT_ALL) {
-        reset_stores();
+        reset_queue_config();
         return;
     }
     int i = product_index(code);
@@ -77,7 +87,7 @@ void transfer_machine_snapshot(int16_t direction, ProductCode code, NodeSlots no
                                int32_t *overwrite, int32_t *exists)
 {
     if (code == PRODUCT_ALL) {
-        reset_stores();
+        reset_machine_snapshot();
         return;
     }
     int i = product_index(code);

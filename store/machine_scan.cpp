@@ -22,9 +22,8 @@ void scan_machine_queues()
     for (int k = 0; k < MAX_QUEUE_SLOTS; k++)
         overwrite[k] = 1;
 
-    // Every product is stored below, which replaces the whole snapshot. A
-    // reset through PRODUCT_ALL would also empty queue_config, which the
-    // reader has filled from queue.lst just before the scan.
+    transfer_machine_snapshot(CONFIG_STORE, PRODUCT_ALL, nodes, overwrite, exists);
+
     for (ProductCode code : SCAN_ORDER) {
         const ProductEntry *entry = product_entry(code);
         int count = entry->entry_count;

@@ -150,17 +150,10 @@ TEST_F(QueueDiscovery, MachineScanFillsTheSnapshotProductByProduct)
     recording_service_know("ZYmodel_builder", QUEUE_KIND_PIPE, "ZYmodel_builder@M");
     recording_service_know("ZYloadeqp", QUEUE_KIND_PIPE, "ZYloadeqp@node");
     recording_service_know("ZYeqp_report", QUEUE_KIND_PIPE, "ZYeqp_report@NODE");
-    // What an earlier scan left must not survive; what queue.lst gave must.
+    // What an earlier scan left must not survive.
     machine_snapshot[product_index(PRODUCT_SHELL)].exists[1] = 1;
-    NodeSlots from_file = {"PLOTSRV", "PLOTSRV"};
-    int32_t file_overwrite[MAX_QUEUE_SLOTS] = {1, 1};
-    transfer_queue_config(CONFIG_STORE, PRODUCT_MODEL, from_file, file_overwrite);
 
     scan_machine_queues();
-
-    NodeSlots kept;
-    transfer_queue_config(CONFIG_LOAD, PRODUCT_MODEL, kept, file_overwrite);
-    EXPECT_STREQ(kept[1], "PLOTSRV");
 
     NodeSlots nodes;
     int32_t overwrite[MAX_QUEUE_SLOTS];

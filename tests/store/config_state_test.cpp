@@ -5,6 +5,8 @@
 #include <cstdio>
 #include <cstring>
 
+#include "app/text_copy.h"
+
 namespace {
 
 const char SENTINEL[] = "keep";
@@ -26,7 +28,11 @@ struct CallerArrays {
 
 class ConfigState : public ::testing::Test {
 protected:
-    void SetUp() override { transfer_queue_config(CONFIG_LOAD, PRODUCT_ALL, nullptr, nullptr); }
+    void SetUp() override
+    {
+        transfer_queue_config(CONFIG_LOAD, PRODUCT_ALL, nullptr, nullptr);
+        transfer_machine_snapshot(CONFIG_LOAD, PRODUCT_ALL, nullptr, nullptr, nullptr);
+    }
 };
 
 }  // namespace
@@ -131,18 +137,30 @@ TEST_F(ConfigState, CodesThatNameNoProduct)
     }
 }
 
-TEST_F(ConfigState, ResetThroughTheSnapshotResetsBothStores)
+TEST_F(ConfigState, EachResetLeavesTheOtherStoreAsItWas)
 {
     CallerArrays in;
+    copy_text(in.nodes[2], NODE_NAME_SIZE, "SRV1");
+    in.exists[2] = 1;
     transfer_queue_config(CONFIG_STORE, PRODUCT_CLASH, in.nodes, in.overwrite);
     transfer_machine_snapshot(CONFIG_STORE, PRODUCT_CLASH, in.nodes, in.overwrite, in.exists);
+
     transfer_machine_snapshot(CONFIG_STORE, PRODUCT_ALL, nullptr, nullptr, nullptr);
     CallerArrays out;
     transfer_queue_config(CONFIG_LOAD, PRODUCT_CLASH, out.nodes, out.overwrite);
-    EXPECT_STREQ(out.nodes[2], "");
-    EXPECT_EQ(out.overwrite[2], 1);
+    EXPECT_STREQ(out.nodes[2], "SRV1");
     transfer_machine_snapshot(CONFIG_LOAD, PRODUCT_CLASH, out.nodes, out.overwrite, out.exists);
+    EXPECT_STREQ(out.nodes[2], "");
     EXPECT_EQ(out.exists[2], 0);
+    EXPECT_EQ(out.overwrite[2], 1);
+
+    transfer_machine_snapshot(CONFIG_STORE, PRODUCT_CLASH, in.nodes, in.overwrite, in.exists);
+    transfer_queue_config(CONFIG_LOAD, PRODUCT_ALL, nullptr, nullptr);
+    transfer_machine_snapshot(CONFIG_LOAD, PRODUCT_CLASH, out.nodes, out.overwrite, out.exists);
+    EXPECT_STREQ(out.nodes[2], "SRV1");
+    EXPECT_EQ(out.exists[2], 1);
+    transfer_queue_config(CONFIG_LOAD, PRODUCT_CLASH, out.nodes, out.overwrite);
+    EXPECT_STREQ(out.nodes[2], "");
 }
 
 TEST(CommonNode, SharedNodeOnlyWhenEveryQueueSlotHoldsTheSameText)

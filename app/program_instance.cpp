@@ -1,0 +1,3 @@
+#include "app/program_instance.h"
+
+HINSTANCE program_instance = nullptr;

@@ -1,0 +1,25 @@
+// The spine of a run: the quiet flag, the check for the batch service (with
+// the warning for a freshly installed workstation without it), the main
+// dialog, and for the dialog's create code the creation pass under the
+// progress window. WinMain only calls run_trellis.
+#pragma once
+
+#include <windows.h>
+
+#include <cstdint>
+
+const DWORD WAIT_WINDOW_PAUSE_MS = 1500;
+
+// Runs the program; answers its exit code. command_line is the text after
+// the program name.
+int run_trellis(HINSTANCE instance, const char *command_line);
+
+// Quiet mode is on only for a command line of exactly "-q".
+void set_quiet_mode(const char *command_line);
+
+// 1 when the batch service's key opens.
+int batch_service_present();
+
+// Shows the missing-service warning when the suite's install date is recent;
+// a missing key, or a missing or malformed "InstallDate", shows nothing.
+void warn_missing_service(uint32_t now);

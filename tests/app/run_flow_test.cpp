@@ -1,0 +1,227 @@
+#include "app/run_flow.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <ctime>
+#include <string>
+#include <vector>
+
+#include "app/product_flags.h"
+#include "app/system_calls.h"
+#include "dialog/main_dialog.h"
+#include "dialog/resource_ids.h"
+#include "store/config_state.h"
+#include "tests/dialog/workstation_fixture.h"
+#include "tests/support/remote_registry_double.h"
+#include "tests/support/scripted_user.h"
+
+namespace {
+
+const char BATCH_SERVICE_KEY[] = "SOFTWARE\\Quorvantis\\Batch Service";
+const char SHELL_KEY[] = "SOFTWARE\\QUORVANTIS\\ZY_SHELL\\06.00";
+const char ZYN2D_KEY[] = "SOFTWARE\\QUORVANTIS\\ZYN2D\\CurrentVersion";
+const char QUEUES_KEY[] = "SOFTWARE\\Quorvantis\\Batch Service\\Queues\\";
+const char PROGRESS_CAPTION[] = "ZYN Create Queues Message";
+
+struct Pause {
+    DWORD milliseconds;
+    bool progress_on_screen;
+    bool progress_centred;
+};
+std::vector<Pause> pauses;
+
+void WINAPI sleep_double(DWORD milliseconds)
+{
+    HWND progress = find_thread_window(PROGRESS_CAPTION);
+    bool centred = false;
+    if (progress != nullptr) {
+        RECT own;
+        RECT desktop;
+        GetWindowRect(progress, &own);
+        GetWindowRect(GetDesktopWindow(), &desktop);
+        int left = desktop.left + ((desktop.right - desktop.left) - (own.right - own.left)) / 2;
+        int top = desktop.top + ((desktop.bottom - desktop.top) - (own.bottom - own.top)) / 2;
+        centred = own.left == left && own.top == top;
+    }
+    pauses.push_back({milliseconds, progress != nullptr && IsWindowVisible(progress), centred});
+}
+
+int32_t quiet_flag()
+{
+    int32_t value = 0;
+    product_flag(FLAG_READ, PRODUCT_NONE, &value);
+    return value;
+}
+
+class RunFlow : public WorkstationTest {
+protected:
+    void SetUp() override
+    {
+        WorkstationTest::SetUp();
+        pauses.clear();
+        system_calls.sleep = sleep_double;
+    }
+
+    INT_PTR run(const char *command_line, const std::vector<DialogStep> &steps = {})
+    {
+        return run_with_steps(steps, [command_line] {
+            return (INT_PTR)run_trellis(GetModuleHandleA(nullptr), command_line);
+        });
+    }
+
+    // The calls that reached the batch service, without the information
+    // queries of the dialog's scan.
+    std::vector<std::string> service_changes()
+    {
+        std::vector<std::string> lines;
+        HKEY key;
+        if (RegOpenKeyExA(HKEY_LOCAL_MACHINE, BATCH_SERVICE_KEY, 0, KEY_QUERY_VALUE, &key) != 0)
+            return lines;
+        char data[8192] = {};
+        DWORD size = sizeof data - 2;
+        if (RegQueryValueExA(key, "Journal", nullptr, nullptr, (BYTE *)data, &size) == 0) {
+            for (const char *line = data; *line != '\0'; line += strlen(line) + 1) {
+                if (strncmp(line, "12 ", 3) != 0)
+                    lines.push_back(line);
+            }
+        }
+        RegCloseKey(key);
+        return lines;
+    }
+};
+
+}  // namespace
+
+TEST_F(RunFlow, QuietModeOnlyForExactlyDashQ)
+{
+    const struct {
+        const char *command_line;
+        int32_t quiet;
+    } cases[] = {
+        {"-q", 1}, {"-Q", -1}, {"-q ", -1}, {" -q", -1}, {"/q", -1}, {"", -1}, {"-qq", -1},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.command_line);
+        set_quiet_mode(c.command_line);
+        EXPECT_EQ(quiet_flag(), c.quiet);
+    }
+}
+
+TEST_F(RunFlow, MissingServiceWarnsOnlyDuringTheFirstFifteenDays)
+{
+    const uint32_t now = (uint32_t)time(nullptr);
+    const uint32_t hour = 3600;
+    const uint32_t day = 24 * hour;
+    delete_key(BATCH_SERVICE_KEY);
+    const struct {
+        const char *what;
+        const char *key;
+        bool has_date;
+        uint32_t install_date;
+        bool warned;
+    } cases[] = {
+        {"14 days 23 hours", SHELL_KEY, true, now - 14 * day - 23 * hour, true},
+        {"exactly 15 days", SHELL_KEY, true, now - 15 * day, false},
+        {"one hour in the future", SHELL_KEY, true, now + hour, false},
+        {"ZYN2D key only, young", ZYN2D_KEY, true, now - day, true},
+        {"no InstallDate", SHELL_KEY, false, 0, false},
+        {"no key", nullptr, false, 0, false},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        scripted_user_install();
+        delete_key("SOFTWARE\\QUORVANTIS");
+        if (c.key != nullptr)
+            create_key(c.key);
+        if (c.has_date)
+            set_dword(c.key, "InstallDate", c.install_date);
+        EXPECT_EQ(run(""), 0);
+        ASSERT_EQ(scripted_user_boxes().size(), c.warned ? 1u : 0u);
+        if (c.warned) {
+            const ShownBox &box = scripted_user_boxes()[0];
+            EXPECT_EQ(box.owner, nullptr);
+            EXPECT_EQ(box.caption, "ZYShell Warning");
+            EXPECT_EQ(box.text,
+                      "NQS is not Installed in this workstation. \n Note that batch services "
+                      "WILL NOT be available.\n\nPlease see Administrator for assistance.  ");
+            EXPECT_EQ(box.flags, (UINT)(MB_TASKMODAL | MB_ICONWARNING | MB_OK));
+        }
+    }
+    // An InstallDate that is not a 4-byte number shows nothing.
+    scripted_user_install();
+    set_string(SHELL_KEY, "InstallDate", "yesterday");
+    EXPECT_EQ(run(""), 0);
+    EXPECT_TRUE(scripted_user_boxes().empty());
+    EXPECT_TRUE(pauses.empty());
+}
+
+TEST_F(RunFlow, QuietRunWithNothingToDoEndsWithFour)
+{
+    project.write_file("queue.lst", "[ZY_Clash Queues]\nnode=SRV9\n");
+    EXPECT_EQ(run("-q"), DIALOG_NOTHING_TO_DO);
+    EXPECT_TRUE(scripted_user_boxes().empty());
+    EXPECT_TRUE(pauses.empty());
+    EXPECT_EQ(find_thread_window("ZYN Queue Creation"), nullptr);
+    EXPECT_EQ(find_thread_window("ZYN Queue Configure"), nullptr);
+}
+
+TEST_F(RunFlow, CancelAndExitCreateNothing)
+{
+    install(PRODUCT_CLASH);
+    EXPECT_EQ(run("", {[](HWND dialog) {
+                  click(dialog, IDC_PRODUCT_CLASH);
+                  click(dialog, IDC_CANCEL_BUTTON);
+              }}),
+              DIALOG_CANCEL);
+    scripted_user_answer(IDNO);
+    EXPECT_EQ(run("", {[](HWND dialog) {
+                  click(dialog, IDC_PRODUCT_CLASH);
+                  click(dialog, IDC_EXIT_BUTTON);
+              }}),
+              DIALOG_EXIT);
+    EXPECT_TRUE(pauses.empty());
+    EXPECT_TRUE(service_changes().empty());
+    EXPECT_FALSE(key_exists(std::string(QUEUES_KEY) + "ZYreport"));
+}
+
+TEST_F(RunFlow, TypicalRunCreatesThePipeQueuesOfClash)
+{
+    install(PRODUCT_CLASH);
+    remote_registry_install({"SRV1"});
+    scripted_user_answer(IDYES);
+    INT_PTR exit_code = run("", {[](HWND dialog) {
+        click(dialog, IDC_PRODUCT_CLASH);
+        EXPECT_EQ(combo_selection(dialog, IDC_QUEUE_LIST), 0);
+        click(dialog, IDC_REMOTE_NODE);
+        type_node(dialog, "SRV1");
+        click(dialog, IDC_OK_BUTTON);
+    }});
+
+    EXPECT_EQ(exit_code, DIALOG_CREATE);
+    int32_t clash = 0;
+    product_flag(FLAG_READ, PRODUCT_CLASH, &clash);
+    EXPECT_EQ(clash, 1);
+    EXPECT_STREQ(edit_records[7].node[7], "SRV1");  // ZY_Projec's ZYreport
+    EXPECT_STREQ(edit_records[8].node[1], "SRV1");  // ZY_Report's ZYreport
+    std::string saved = read_file_bytes(queue_list_path());
+    EXPECT_EQ(saved.find("[ZY_Clash Queues]\r\nnode=SRV1\r\n"), 0u) << saved;
+
+    const char *queues[] = {"ZYreport", "ZYclash_server", "ZYclash_checker"};
+    std::vector<std::string> expected_journal;
+    for (const char *queue : queues) {
+        SCOPED_TRACE(queue);
+        std::string key = std::string(QUEUES_KEY) + queue;
+        EXPECT_EQ(get_string(key, "Destination"), std::string("\\\\SRV1\\") + queue);
+        for (const char *ordinal : {"4", "22", "8"})
+            expected_journal.push_back(std::string(ordinal) + " " + queue + " 0");
+    }
+    EXPECT_EQ(service_changes(), expected_journal);
+    EXPECT_EQ(remote_registry_probes(), (std::vector<std::string>(3, "\\\\SRV1")));
+
+    ASSERT_EQ(pauses.size(), 1u);
+    EXPECT_EQ(pauses[0].milliseconds, 1500u);
+    EXPECT_TRUE(pauses[0].progress_on_screen);
+    EXPECT_TRUE(pauses[0].progress_centred);
+    EXPECT_EQ(find_thread_window(PROGRESS_CAPTION), nullptr);
+}
