@@ -18,7 +18,7 @@ void WorkstationTest::TearDown()
     if (program_running(run)) {
         HWND box = find_message_box(run.info.dwProcessId);
         if (box != nullptr)
-            ADD_FAILURE() << "left open: the box \"" << window_text(box) << "\": \""
+            ADD_FAILURE() << "left open: the box \"" << window_caption(box) << "\": \""
                           << message_box_text(box) << "\"";
     }
     user_detach(&user);
@@ -60,7 +60,7 @@ void WorkstationTest::expect_settled(Settled got, Settled wanted, const char *fi
     std::string detail;
     HWND box = find_message_box(user.process_id);
     if (box != nullptr)
-        detail = " (box \"" + window_text(box) + "\": \"" + message_box_text(box) + "\")";
+        detail = " (box \"" + window_caption(box) + "\": \"" + message_box_text(box) + "\")";
     ADD_FAILURE_AT(file, line) << "expected " << settled_name(wanted) << ", got "
                                << settled_name(got) << detail;
 }
@@ -70,22 +70,46 @@ void WorkstationTest::expect_closing(Settled got, const char *file, int line)
     expect_settled(got == Settled::EXITED ? Settled::IDLE : got, Settled::IDLE, file, line);
 }
 
+namespace {
+
+// The box now open (or opening): its caption and text, then a button pressed.
+bool answer_box(ScreenUser *user, int button, std::string *caption, std::string *text,
+                const char *file, int line)
+{
+    HWND box = wait_message_box(*user, WINDOW_TIMEOUT_MS);
+    if (box == nullptr)
+        return false;
+    *caption = window_caption(box);
+    *text = message_box_text(box);
+    Settled after;
+    if (!press_box_button(user, box, button, &after))
+        ADD_FAILURE_AT(file, line) << "the box has no button " << button;
+    return true;
+}
+
+}  // namespace
+
 void WorkstationTest::expect_box(const std::string &caption, const std::string &text, int button,
                                  const char *file, int line)
 {
-    HWND box = wait_message_box(user, WINDOW_TIMEOUT_MS);
-    if (box == nullptr) {
+    std::string shown_caption, shown_text;
+    if (!answer_box(&user, button, &shown_caption, &shown_text, file, line))
         ADD_FAILURE_AT(file, line) << "no box \"" << caption << "\": \"" << text << "\"";
-        return;
-    }
-    std::string shown_caption = window_text(box);
-    std::string shown_text = message_box_text(box);
-    if (shown_caption != caption || shown_text != text)
+    else if (shown_caption != caption || shown_text != text)
         ADD_FAILURE_AT(file, line) << "box shown: \"" << shown_caption << "\": \"" << shown_text
                                    << "\"\nexpected:  \"" << caption << "\": \"" << text << "\"";
-    Settled after;
-    if (!press_box_button(&user, box, button, &after))
-        ADD_FAILURE_AT(file, line) << "the box has no button " << button;
+}
+
+void WorkstationTest::expect_box_containing(const std::string &caption, const std::string &part,
+                                            int button, const char *file, int line)
+{
+    std::string shown_caption, shown_text;
+    if (!answer_box(&user, button, &shown_caption, &shown_text, file, line))
+        ADD_FAILURE_AT(file, line) << "no box \"" << caption << "\" with \"" << part << "\"";
+    else if (shown_caption != caption || shown_text.find(part) == std::string::npos)
+        ADD_FAILURE_AT(file, line) << "box shown: \"" << shown_caption << "\": \"" << shown_text
+                                   << "\"\nexpected:  \"" << caption << "\" with \"" << part
+                                   << "\"";
 }
 
 void WorkstationTest::expect_exit(DWORD code, const char *file, int line)
@@ -94,7 +118,7 @@ void WorkstationTest::expect_exit(DWORD code, const char *file, int line)
     DWORD exit_code = 0;
     while (!wait_program_exit(&run, 5, &exit_code)) {
         for (HWND window : visible_windows(user.process_id)) {
-            std::string caption = window_text(window);
+            std::string caption = window_caption(window);
             if (is_message_box(window)) {
                 ADD_FAILURE_AT(file, line) << "box open instead of the end: \"" << caption
                                            << "\": \"" << message_box_text(window) << "\"";
@@ -111,5 +135,6 @@ void WorkstationTest::expect_exit(DWORD code, const char *file, int line)
             return;
         }
     }
-    EXPECT_EQ(exit_code, code) << "exit code, at " << file << ":" << line;
+    if (exit_code != code)
+        ADD_FAILURE_AT(file, line) << "exit code " << exit_code << ", expected " << code;
 }

@@ -37,6 +37,9 @@ protected:
     // The box now open (or opening) has this caption and text; press a button.
     void expect_box(const std::string &caption, const std::string &text, int button,
                     const char *file, int line);
+    // The same for a box whose text holds the given part.
+    void expect_box_containing(const std::string &caption, const std::string &part, int button,
+                               const char *file, int line);
     // The program ends with this code and leaves no box open; every visible
     // window met while waiting is kept in windows_seen.
     void expect_exit(DWORD code, const char *file, int line);
@@ -55,4 +58,6 @@ protected:
 #define USER_CLOSES(action) expect_closing(action, __FILE__, __LINE__)
 #define USER_MEETS_BOX(action) expect_settled(action, Settled::BOX_OPEN, __FILE__, __LINE__)
 #define EXPECT_BOX(caption, text, button) expect_box(caption, text, button, __FILE__, __LINE__)
+#define EXPECT_BOX_CONTAINING(caption, part, button) \
+    expect_box_containing(caption, part, button, __FILE__, __LINE__)
 #define EXPECT_EXIT_CODE(code) expect_exit(code, __FILE__, __LINE__)

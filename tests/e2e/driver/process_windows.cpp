@@ -36,6 +36,16 @@ std::string window_text(HWND window)
     return bytes > 0 ? std::string(text) : std::string();
 }
 
+std::string window_caption(HWND window)
+{
+    wchar_t wide[1024];
+    int length = InternalGetWindowText(window, wide, sizeof wide / sizeof wide[0]);
+    wide[length > 0 ? length : 0] = L'\0';
+    char text[2048];
+    int bytes = WideCharToMultiByte(CP_ACP, 0, wide, -1, text, sizeof text, nullptr, nullptr);
+    return bytes > 0 ? std::string(text) : std::string();
+}
+
 std::string class_name(HWND window)
 {
     char name[256];
@@ -53,7 +63,7 @@ std::vector<HWND> visible_windows(DWORD process_id)
 HWND find_visible_window(DWORD process_id, const std::string &caption)
 {
     for (HWND window : visible_windows(process_id)) {
-        if (!is_message_box(window) && window_text(window) == caption)
+        if (!is_message_box(window) && window_caption(window) == caption)
             return window;
     }
     return nullptr;

@@ -10,6 +10,9 @@
 
 // Text of any window of any process (WM_GETTEXT, as the ANSI code page).
 std::string window_text(HWND window);
+// A top-level window's caption as the system keeps it: readable even while
+// the window's thread is busy and answers no message.
+std::string window_caption(HWND window);
 std::string class_name(HWND window);
 
 // Visible top-level windows of the process.

@@ -134,6 +134,17 @@ HWND wait_ready_window(const ScreenUser &user, const std::string &caption, DWORD
     }
 }
 
+HWND wait_visible_window(const ScreenUser &user, const std::string &caption, DWORD timeout_ms)
+{
+    DWORD start = now_ms();
+    for (;;) {
+        HWND window = find_visible_window(user.process_id, caption);
+        if (window != nullptr || exited(user) || now_ms() - start > timeout_ms)
+            return window;
+        Sleep(1);
+    }
+}
+
 const char *settled_name(Settled settled)
 {
     switch (settled) {

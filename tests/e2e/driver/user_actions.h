@@ -45,4 +45,8 @@ bool press_box_button(ScreenUser *user, HWND box, int button, Settled *after);
 // answers messages.
 HWND wait_ready_window(const ScreenUser &user, const std::string &caption, DWORD timeout_ms);
 
+// The program's top-level window with this caption once it is visible,
+// whether or not its thread is free to answer messages.
+HWND wait_visible_window(const ScreenUser &user, const std::string &caption, DWORD timeout_ms);
+
 const char *settled_name(Settled settled);
