@@ -1,11 +1,17 @@
 // The bare start-up against which trellis's start-up is measured: a Win32
-// program that opens a dialog from its resource and does nothing else. Its
-// buttons also give the driver's self-test something to drive: Close ends
-// with 0, Ask asks a question and ends with 7 on Yes, and the combo box
-// keeps every text typed into it.
+// program that opens a dialog from its resource and does nothing else.
+// With "-main" it opens trellis's own main dialog from the same template,
+// with no start-up work, and ends with 1 on its Cancel button; that is the
+// benchmark's baseline. Without it, it opens a small dialog of its own whose
+// buttons give the driver's self-test something to drive: Close ends with 0,
+// Ask asks a question and ends with 7 on Yes, and the combo box keeps every
+// text typed into it.
 #include <windows.h>
 
+#include <cstring>
+
 #include "bench/startup/bare_dialog_ids.h"
+#include "dialog/resource_ids.h"
 
 namespace {
 
@@ -43,10 +49,22 @@ INT_PTR CALLBACK bare_dialog_proc(HWND dialog, UINT message, WPARAM wparam, LPAR
     }
 }
 
+INT_PTR CALLBACK main_template_proc(HWND dialog, UINT message, WPARAM wparam, LPARAM)
+{
+    if (message == WM_COMMAND && wparam == IDC_CANCEL_BUTTON) {
+        EndDialog(dialog, 1);
+        return TRUE;
+    }
+    return FALSE;
+}
+
 }  // namespace
 
-int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR, int)
+int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR command_line, int)
 {
+    if (strcmp(command_line, "-main") == 0)
+        return (int)DialogBoxParamA(instance, MAKEINTRESOURCEA(IDD_MAIN), nullptr,
+                                    main_template_proc, 0);
     return (int)DialogBoxParamA(instance, MAKEINTRESOURCEA(BARE_DIALOG), nullptr, bare_dialog_proc,
                                 0);
 }
