@@ -43,13 +43,15 @@ extern ProductQueueRecord edit_records[PRODUCT_COUNT];
 extern ProductQueueRecord machine_records[PRODUCT_COUNT];
 
 // CONFIG_LOAD copies the product's slots out of queue_config, any other
-// direction copies them in. PRODUCT_ALL resets both stores. A code that names
+// direction copies them in. PRODUCT_ALL resets queue_config alone (empty
+// nodes, overwrite 1), whatever the direction and arrays. A code that names
 // no product: a load empties node 0 and sets overwrite[0] to 0, a store does
 // nothing.
 void transfer_queue_config(int16_t direction, ProductCode code, NodeSlots nodes,
                            int32_t *overwrite);
 
-// The same for machine_snapshot, with the exists flags as a third array.
+// The same for machine_snapshot, with the exists flags as a third array;
+// PRODUCT_ALL resets machine_snapshot alone (exists flags 0).
 void transfer_machine_snapshot(int16_t direction, ProductCode code, NodeSlots nodes,
                                int32_t *overwrite, int32_t *exists);
 

@@ -94,14 +94,17 @@ int take_value(const char *rest, char *value)
         rest++;
     if (rest[0] == '\0' || rest[0] == '#' || rest[0] == ';' || is_control(rest[0]))
         return 1;
-    size_t length = 0;
-    while (rest[length] != '\0' && rest[length] != ' ')
-        length++;
-    while (is_control(rest[length - 1]))
-        length--;
+    char word[QUEUE_LIST_LINE_SIZE];
+    size_t length = strcspn(rest, " ");
+    if (length >= sizeof word)
+        length = sizeof word - 1;
+    memcpy(word, rest, length);
+    word[length] = '\0';
+    trim_trailing_controls(word);
+    length = strlen(word);
     if (length >= static_cast<size_t>(NODE_NAME_SIZE))
         return 0;
-    memcpy(value, rest, length);
+    memcpy(value, word, length);
     return 1;
 }
 
@@ -184,7 +187,7 @@ void judge_queue_list_line(QueueListReadState *state, char *line)
     const char *rest = line[key_length] == '=' ? line + key_length + 1 : nullptr;
     char value[NODE_NAME_SIZE];
 
-        if (same_any_case(line, key_length, NODE_KEY, sizeof NODE_KEY - 1)) {
+    if (same_any_case(line, key_length, NODE_KEY, sizeof NODE_KEY - 1)) {
         if (!take_value(rest, value))
             return;
         load_current(state);
