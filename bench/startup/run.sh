@@ -1,0 +1,25 @@
+#!/usr/bin/env bash
+# Runs the start-up benchmark on the sample workstation, in a prefix of its
+# own (build/bench-startup/) with Wine's null graphics driver, so that no
+# display is needed and nothing on screen takes part in the timing.
+# Usage: bench/startup/run.sh [RUNS]   (default 20)
+set -uo pipefail
+
+cd "$(dirname "$0")/../.."
+root=$PWD
+runs=${1:-20}
+cmake --preset windows >/dev/null || exit 1
+cmake --build --preset windows -j4 --target trellis zynmount jobvex velmora2 bare_dialog \
+  startup_bench >/dev/null || { echo "bench: the build failed" >&2; exit 1; }
+
+prefix=$root/build/bench-startup/wineprefix
+bash scripts/sample-workstation.sh "$prefix" "$root/build/windows" null || exit 1
+export WINEPREFIX=$prefix WINEDEBUG=-all
+setsid wineserver -p </dev/null >/dev/null 2>&1 &
+trap 'wineserver -k 2>/dev/null' EXIT
+wine reg add 'HKLM\System\CurrentControlSet\Control\ComputerName\ActiveComputerName' \
+  /v ComputerName /d ZYNWS01 /f >/dev/null 2>&1
+cp "$root/build/windows/bench/startup/bare_dialog.exe" "$prefix/drive_c/ZYN/trellis/"
+
+wine "$root/build/windows/bench/startup/startup_bench.exe" "$runs" \
+  'C:\ZYN\trellis\bare_dialog.exe' 'C:\ZYN\trellis\trellis.exe'

@@ -1,0 +1,95 @@
+#!/usr/bin/env bash
+# The run command: installs what is missing, builds the Windows preset, sets
+# up (or reuses) a Wine prefix holding the sample workstation under
+# build/run/, and starts trellis.exe in it.
+#   With a display ($DISPLAY set): the dialog appears for you to work in.
+#   Without one, or with --headless: the typical run (ZY_Clash, "Remote
+#   Node:" on ALL, SRV1, OK, Yes) is performed under Xvfb by the driver, and
+#   a picture of each step is saved in build/run/screenshots/.
+# Either way it ends by printing the batch service's queues and queue.lst.
+# The prefix stays, so a second run starts from what the first left; remove
+# build/run/ to start from the bare sample again.
+# Usage: scripts/run.sh [--headless] [-q]
+set -uo pipefail
+
+cd "$(dirname "$0")/.."
+root=$PWD
+headless=0
+arguments=""
+for option in "$@"; do
+  case $option in
+    --headless) headless=1 ;;
+    -q) arguments="-q" ;;
+    *) echo "usage: scripts/run.sh [--headless] [-q]" >&2; exit 2 ;;
+  esac
+done
+[ -n "${DISPLAY:-}" ] || headless=1
+
+bash scripts/install-deps.sh || exit 1
+cmake --preset windows >/dev/null || exit 1
+cmake --build --preset windows -j4 --target trellis zynmount jobvex velmora2 sample_session \
+  >/dev/null || { echo "run: the build failed" >&2; exit 1; }
+
+build=$root/build/windows
+run_dir=$root/build/run
+prefix=$run_dir/wineprefix
+shots=$run_dir/screenshots
+mkdir -p "$run_dir"
+
+xvfb_pid=""
+stop_all() {
+  WINEPREFIX=$prefix wineserver -k 2>/dev/null
+  [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null
+}
+trap stop_all EXIT
+
+if [ $headless = 1 ]; then
+  display=90
+  while [ -e "/tmp/.X$display-lock" ] || [ -e "/tmp/.X11-unix/X$display" ]; do
+    display=$((display + 1))
+  done
+  Xvfb ":$display" -screen 0 1024x768x24 -nolisten tcp >/dev/null 2>&1 &
+  xvfb_pid=$!
+  export DISPLAY=:$display
+  for _ in $(seq 50); do [ -e "/tmp/.X11-unix/X$display" ] && break; sleep 0.1; done
+fi
+
+bash scripts/sample-workstation.sh "$prefix" "$build" x11 || exit 1
+export WINEPREFIX=$prefix WINEDEBUG=-all
+setsid wineserver -p </dev/null >/dev/null 2>&1 &
+# Wine takes the computer name from the host each time its server starts;
+# the sample project lives on the workstation ZYNWS01.
+wine reg add 'HKLM\System\CurrentControlSet\Control\ComputerName\ActiveComputerName' \
+  /v ComputerName /d ZYNWS01 /f >/dev/null 2>&1
+
+session=$build/tests/e2e/sample_session.exe
+trellis='C:\ZYN\trellis\trellis.exe'
+queue_list=$prefix/drive_c/Projects/plant1/queue.lst
+status=0
+
+if [ $headless = 1 ]; then
+  rm -rf "$shots"
+  mkdir -p "$shots"
+  echo "Typical run on the sample workstation (pictures in ${shots#$root/}):"
+  wine "$session" typical "$trellis" "$(winepath -w "$shots")" || status=1
+  for bmp in "$shots"/*.bmp; do
+    [ -e "$bmp" ] || continue
+    convert "$bmp" "${bmp%.bmp}.png" && rm -f "$bmp"
+  done
+  ls "$shots"
+else
+  echo "Starting trellis.exe on the sample workstation; close its dialog to see the result."
+  (cd "$prefix/drive_c/ZYN/trellis" && wine trellis.exe $arguments)
+  echo "trellis.exe ended with exit code $?"
+  echo
+  wine "$session" queues
+fi
+
+echo
+echo "queue.lst of the sample project (C:\\Projects\\plant1\\queue.lst):"
+if [ -f "$queue_list" ]; then
+  tr -d '\r' < "$queue_list"
+else
+  echo "(none)"
+fi
+exit $status

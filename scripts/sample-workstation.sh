@@ -1,0 +1,41 @@
+#!/usr/bin/env bash
+# Sets up, or reuses, a Wine prefix holding the sample workstation of
+# sample/: its registry (imported once), its product and project files
+# (copied once, so that what a run changed stays for the next run), and the
+# freshly built trellis.exe, zynmount.dll and the two stand-ins in
+# C:\ZYN\trellis. Usage: sample-workstation.sh PREFIX BUILD_DIR [graphics-driver]
+set -euo pipefail
+
+root=$(cd "$(dirname "$0")/.." && pwd)
+prefix=$(realpath -m "$1")
+build=$(realpath -m "$2")
+driver=${3:-null}
+
+bash "$root/scripts/wine-prefix.sh" "$prefix" "$driver"
+export WINEPREFIX=$prefix WINEDEBUG=-all
+
+if [ ! -f "$prefix/.trellis-sample" ]; then
+  cp -r "$root/sample/drive_c/." "$prefix/drive_c/"
+  wine regedit /s "$(winepath -w "$root/sample/workstation.reg")"
+  wineserver -w
+  touch "$prefix/.trellis-sample"
+fi
+
+# No window manager runs under Xvfb: Wine then draws the windows' own
+# captions and frames, as Windows would.
+wine reg add 'HKCU\Software\Wine\X11 Driver' /v Managed /d N /f >/dev/null 2>&1
+
+install=$prefix/drive_c/ZYN/trellis
+mkdir -p "$install"
+list=$build/sample-binaries.txt
+if [ ! -f "$list" ]; then
+  echo "sample-workstation: $list is missing: trellis.exe is not part of the build yet" >&2
+  exit 1
+fi
+while read -r binary; do
+  if [ ! -f "$binary" ]; then
+    echo "sample-workstation: $binary has not been built" >&2
+    exit 1
+  fi
+  cp "$binary" "$install/"
+done < "$list"

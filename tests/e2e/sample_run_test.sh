@@ -1,0 +1,47 @@
+#!/usr/bin/env bash
+# The run command's headless path on a fresh copy of the sample workstation,
+# twice: the typical run must end with code 0 and leave ZY_Clash's three
+# pipe queues to SRV1 and its section in queue.lst, and a second run must
+# start from what the first left. Uses a prefix of its own under the build
+# tree with the null graphics driver. Usage: sample_run_test.sh BUILD_DIR
+set -uo pipefail
+
+root=$(cd "$(dirname "$0")/../.." && pwd)
+build=$(realpath "$1")
+prefix=$build/sample-check/wineprefix
+export WINEPREFIX=$prefix WINEDEBUG=-all
+
+# Start from the bare sample each time.
+if [ -f "$prefix/.trellis-sample" ]; then
+  rm -rf "$prefix/drive_c/ZYN" "$prefix/drive_c/Projects" "$prefix/.trellis-sample"
+  wine reg delete 'HKLM\SOFTWARE\Quorvantis' /f >/dev/null 2>&1
+fi
+bash "$root/scripts/sample-workstation.sh" "$prefix" "$build" null || exit 1
+setsid wineserver -p </dev/null >/dev/null 2>&1 &
+trap 'wineserver -k 2>/dev/null' EXIT
+wine reg add 'HKLM\System\CurrentControlSet\Control\ComputerName\ActiveComputerName' \
+  /v ComputerName /d ZYNWS01 /f >/dev/null 2>&1
+
+status=0
+for run in first second; do
+  output=$(wine "$build/tests/e2e/sample_session.exe" typical 'C:\ZYN\trellis\trellis.exe')
+  code=$?
+  echo "== $run run"
+  echo "$output"
+  [ $code = 0 ] || { echo "FAIL: the $run run ended with $code"; status=1; }
+  for queue in "ZYclash_checker  pipe   ZYclash_checker@SRV1" \
+               "ZYclash_server   pipe   ZYclash_server@SRV1" \
+               "ZYreport         pipe   ZYreport@SRV1" \
+               "ZYarchival       pipe   \\\\ARCH1\\ZYarchival"; do
+    grep -qF "$queue" <<<"$output" || { echo "FAIL: no queue line \"$queue\""; status=1; }
+  done
+done
+grep -q "ZY_Clash already has all its queues" <<<"$output" ||
+  { echo "FAIL: the second run did not find the first run's queues"; status=1; }
+
+queue_list=$prefix/drive_c/Projects/plant1/queue.lst
+[ "$(head -n 2 "$queue_list")" = $'[ZY_Clash Queues]\r\nnode=SRV1\r' ] ||
+  { echo "FAIL: queue.lst does not begin with ZY_Clash on SRV1"; status=1; }
+grep -q $'^node=PLOTSRV\r$' "$queue_list" ||
+  { echo "FAIL: queue.lst lost ZY_Model's node PLOTSRV"; status=1; }
+exit $status

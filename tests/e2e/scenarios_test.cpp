@@ -1,0 +1,443 @@
+// trellis.exe from start to end, as an administrator meets it: each scenario
+// builds a fresh workstation (the suite's registry keys, product programs,
+// a project directory, trellis.exe with the libraries chosen for it), starts
+// the program as its own process, works its windows and then looks at what
+// the workstation holds: the batch service's queues, the bytes of queue.lst,
+// the texts shown and the exit code.
+#include <cstdio>
+#include <ctime>
+
+#include "dialog/resource_ids.h"
+#include "tests/e2e/workstation_test.h"
+
+namespace {
+
+const char MAIN_CAPTION[] = "ZYN Queue Creation";
+const char QUESTION_CAPTION[] = "ZYN Queue Creation message";
+const char SAVE_QUESTION[] = "Save configuration data to queue.lst file?";
+const char NOTHING_SELECTED[] =
+    "No Products Selected for queue creation.\nExit Queue configuration Utility?";
+const char ACCESS_ERROR[] = "KELVORA access error. \nYou do not have privileges to manage "
+                            "queues. \nQueues cannot be Created";
+const char SERVICE_MISSING[] = "NQS is not Installed in this workstation. \n Note that batch "
+                               "services WILL NOT be available.\n\nPlease see Administrator for "
+                               "assistance.  ";
+const DWORD KIND_BATCH = 1;
+const DWORD KIND_PIPE = 2;
+const DWORD SECONDS_PER_DAY = 86400;
+
+// Products a scenario can install: the installation key and the program
+// whose presence makes the product count as installed.
+struct SuiteProduct {
+    const char *name;
+    const char *key;
+    const char *program;
+};
+const SuiteProduct CLASH = {"zyclash", "SOFTWARE\\Quorvantis\\ZY_CLASH\\06.00", "bin\\zyclash.exe"};
+const SuiteProduct MODEL = {"zymodel", "SOFTWARE\\Quorvantis\\ZY_MODEL\\06.00", "bin\\zymodel.exe"};
+const SuiteProduct PROJEC = {"zyprojec", "SOFTWARE\\Quorvantis\\ZY_PROJEC\\06.00",
+                             "bin\\zyprojct.exe"};
+const SuiteProduct REPORT = {"zyreport", "SOFTWARE\\Quorvantis\\ZY_REPORT\\06.00",
+                             "bin\\zyreport.exe"};
+const char SHELL_KEY[] = "SOFTWARE\\Quorvantis\\ZY_SHELL\\06.00";
+
+// The queue.lst that the typical run writes: ZY_Clash on SRV1, and with it
+// the ZYreport slots of ZY_Projec and ZY_Report, which share that queue.
+const char TYPICAL_QUEUE_LIST[] =
+    "[ZY_Clash Queues]\r\nnode=SRV1\r\n"
+    "\r\n[ZY_Data Queues]\r\nnode=\r\n"
+    "\r\n[ZY_Design Queues]\r\nnode=\r\n"
+    "\r\n[ZY_Draw Queues]\r\nnode=\r\n"
+    "\r\n[ZY_Eqp Queues]\r\nnode=\r\n"
+    "\r\n[ZY_Iso Queues]\r\nnode=\r\n"
+    "\r\n[ZY_2D Queues]\r\nnode=\r\n"
+    "\r\n[ZY_Model Queues]\r\nnode=\r\n"
+    "\r\n[ZY_Projec Queues]\r\nnode=\r\nZYreport=SRV1\r\n"
+    "\r\n[ZY_Report Queues]\r\nnode=SRV1\r\n"
+    "\r\n[ZY_Review Queues]\r\nnode=\r\n"
+    "\r\n[ZY_Shell Queues]\r\nnode=\r\n";
+
+std::string computer_name()
+{
+    char name[MAX_COMPUTERNAME_LENGTH + 1];
+    DWORD size = sizeof name;
+    return GetComputerNameA(name, &size) ? std::string(name) : std::string();
+}
+
+std::string interpreter_entry()
+{
+    char system[MAX_PATH];
+    GetSystemDirectoryA(system, sizeof system);
+    return std::string("cmd=") + system + "\\cmd.exe";
+}
+
+std::string env_or_empty(const char *name)
+{
+    const char *value = getenv(name);
+    return value != nullptr ? value : "";
+}
+
+class TrellisScenario : public WorkstationTest {
+protected:
+    void SetUp() override
+    {
+        WorkstationTest::SetUp();
+        built = {env_or_empty("TRELLIS_EXE"), env_or_empty("ZYNMOUNT_DLL"),
+                 env_or_empty("JOBVEX_DLL"), env_or_empty("VELMORA2_DLL")};
+        ASSERT_FALSE(built.trellis.empty()) << "TRELLIS_EXE names no program";
+        project = scratch->make_dir("project") + "\\";
+        queue_list = project + "queue.lst";
+        registry_create_key(SERVICE_KEY);
+    }
+
+    void install(const SuiteProduct &product)
+    {
+        std::string dir = scratch->path() + "zyn\\" + product.name;
+        scratch->write_file(std::string("zyn\\") + product.name + "\\" + product.program, "");
+        registry_set_string(product.key, "PathName", dir);
+    }
+
+    // trellis.exe with the libraries chosen, started in its own directory
+    // for the project directory of this workstation on this machine.
+    void start_trellis(const std::string &arguments = "", int libraries = WITH_BOTH,
+                       const std::string &project_address = computer_name())
+    {
+        std::string bin = scratch->path() + "bin\\";
+        std::string trellis = install_trellis(built, bin, libraries);
+        EXPECT_FALSE(trellis.empty()) << "installing the binaries";
+        START_PROGRAM(trellis, arguments, bin,
+                      (std::vector<std::pair<std::string, std::string>>{
+                          {"PROJ_FILE", project},
+                          {"PROJ_ADDR", project_address},
+                          {"ENVIRONMENT", ""},
+                          {"ZYN_UNC_FILES", ""}}));
+    }
+
+    HWND open_main_dialog(const std::string &arguments = "")
+    {
+        start_trellis(arguments);
+        return WAIT_WINDOW(MAIN_CAPTION);
+    }
+
+    // ZY_Clash clicked, "Remote Node:" ticked on ALL, SRV1 typed.
+    void choose_clash_on_srv1(HWND dialog)
+    {
+        USER_DOES(click_control(&user, dialog, IDC_PRODUCT_CLASH));
+        USER_DOES(click_control(&user, dialog, IDC_REMOTE_NODE));
+        USER_DOES(type_into_combo(&user, dialog, IDC_NODE_LIST, "SRV1"));
+        USER_DOES(move_focus_on(&user, dialog));
+    }
+
+    static ServiceQueue pipe(const char *name, const std::string &destination)
+    {
+        return ServiceQueue{name, KIND_PIPE, destination, ""};
+    }
+    static ServiceQueue batch(const char *name)
+    {
+        return ServiceQueue{name, KIND_BATCH, "", interpreter_entry()};
+    }
+
+    BuiltBinaries built;
+    std::string project;
+    std::string queue_list;
+};
+
+#define EXPECT_QUEUES(...) \
+    EXPECT_EQ(describe_queues(service_queues()), describe_queues({__VA_ARGS__}))
+#define EXPECT_NO_QUEUES() EXPECT_EQ(describe_queues(service_queues()), "")
+
+TEST_F(TrellisScenario, TypicalRunCreatesThePipeQueuesAndSavesTheChoice)
+{
+    install(CLASH);
+    install(PROJEC);
+    install(REPORT);
+    HWND dialog = open_main_dialog();
+    ASSERT_NE(dialog, nullptr);
+    EXPECT_EQ(control_text(dialog, IDC_CONFIGURED_GROUP), "Product Being Configured: NONE");
+    EXPECT_FALSE(control_enabled(dialog, IDC_QUEUE_LIST));
+
+    USER_DOES(click_control(&user, dialog, IDC_PRODUCT_CLASH));
+    EXPECT_EQ(control_text(dialog, IDC_CONFIGURED_GROUP), "Product Being Configured: ZY_Clash");
+    EXPECT_TRUE(control_visible(dialog, IDC_MARK_CLASH));
+    EXPECT_EQ(combo_entries(dialog, IDC_QUEUE_LIST),
+              (std::vector<std::string>{"ALL", "ZYreport", "ZYclash_server", "ZYclash_checker"}));
+    EXPECT_EQ(combo_selection(dialog, IDC_QUEUE_LIST), "ALL");
+    EXPECT_FALSE(control_enabled(dialog, IDC_NODE_LIST));
+
+    USER_DOES(click_control(&user, dialog, IDC_REMOTE_NODE));
+    EXPECT_TRUE(control_checked(dialog, IDC_REMOTE_NODE));
+    EXPECT_TRUE(control_enabled(dialog, IDC_NODE_LIST));
+    USER_DOES(type_into_combo(&user, dialog, IDC_NODE_LIST, "SRV1"));
+    USER_DOES(move_focus_on(&user, dialog));
+    EXPECT_EQ(combo_entries(dialog, IDC_NODE_LIST), std::vector<std::string>{"SRV1"});
+
+    USER_MEETS_BOX(click_control(&user, dialog, IDC_OK_BUTTON));
+    EXPECT_BOX(QUESTION_CAPTION, SAVE_QUESTION, IDYES);
+    EXPECT_EXIT_CODE(0u);
+
+    // No registry answers for SRV1 here, so the destinations take the
+    // queue@node form.
+    EXPECT_QUEUES(pipe("ZYclash_checker", "ZYclash_checker@SRV1"),
+                  pipe("ZYclash_server", "ZYclash_server@SRV1"),
+                  pipe("ZYreport", "ZYreport@SRV1"));
+    EXPECT_EQ(read_file_bytes(queue_list), TYPICAL_QUEUE_LIST);
+    EXPECT_EQ(windows_seen, std::vector<std::string>{"ZYN Create Queues Message"});
+}
+
+TEST_F(TrellisScenario, CancelAndExitCreateNothing)
+{
+    struct Case {
+        int button;
+        bool asks_to_save;
+        DWORD code;
+        const char *queue_list_after;
+    };
+    const Case cases[] = {
+        {IDC_CANCEL_BUTTON, false, 1, "<missing>"},
+        {IDC_EXIT_BUTTON, true, 2, TYPICAL_QUEUE_LIST},
+    };
+    install(CLASH);
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.button == IDC_CANCEL_BUTTON ? "Cancel" : "Exit");
+        DeleteFileA(queue_list.c_str());
+        HWND dialog = open_main_dialog();
+        ASSERT_NE(dialog, nullptr);
+        choose_clash_on_srv1(dialog);
+        if (c.asks_to_save) {
+            USER_MEETS_BOX(click_control(&user, dialog, c.button));
+            EXPECT_BOX(QUESTION_CAPTION, SAVE_QUESTION, IDYES);
+        } else {
+            USER_CLOSES(click_control(&user, dialog, c.button));
+        }
+        EXPECT_EXIT_CODE(c.code);
+        EXPECT_NO_QUEUES();
+        EXPECT_EQ(read_file_bytes(queue_list), c.queue_list_after);
+        user_detach(&user);
+        end_program(&run);
+    }
+}
+
+TEST_F(TrellisScenario, OkWithNothingSelectedAsksBeforeLeaving)
+{
+    install(CLASH);
+    HWND dialog = open_main_dialog();
+    ASSERT_NE(dialog, nullptr);
+    USER_MEETS_BOX(click_control(&user, dialog, IDC_OK_BUTTON));
+    EXPECT_BOX(QUESTION_CAPTION, NOTHING_SELECTED, IDCANCEL);
+    EXPECT_TRUE(program_running(run));
+    EXPECT_TRUE(control_enabled(dialog, IDC_PRODUCT_CLASH));
+
+    USER_MEETS_BOX(click_control(&user, dialog, IDC_OK_BUTTON));
+    EXPECT_BOX(QUESTION_CAPTION, NOTHING_SELECTED, IDOK);
+    EXPECT_BOX(QUESTION_CAPTION, SAVE_QUESTION, IDNO);
+    EXPECT_EXIT_CODE(1u);
+    EXPECT_NO_QUEUES();
+    EXPECT_EQ(read_file_bytes(queue_list), "<missing>");
+}
+
+TEST_F(TrellisScenario, SaveNoCreatesTheQueuesAndKeepsTheFile)
+{
+    const char kept[] = "[ZY_Clash Queues]\r\nnode=\r\n";
+    scratch->write_file("project\\queue.lst", kept);
+    install(CLASH);
+    HWND dialog = open_main_dialog();
+    ASSERT_NE(dialog, nullptr);
+    choose_clash_on_srv1(dialog);
+    USER_MEETS_BOX(click_control(&user, dialog, IDC_OK_BUTTON));
+    EXPECT_BOX(QUESTION_CAPTION, SAVE_QUESTION, IDNO);
+    EXPECT_EXIT_CODE(0u);
+    EXPECT_QUEUES(pipe("ZYclash_checker", "ZYclash_checker@SRV1"),
+                  pipe("ZYclash_server", "ZYclash_server@SRV1"),
+                  pipe("ZYreport", "ZYreport@SRV1"));
+    EXPECT_EQ(read_file_bytes(queue_list), kept);
+}
+
+TEST_F(TrellisScenario, ProjectQueueListIsShownAndUsedForAProduct)
+{
+    scratch->write_file("project\\queue.lst",
+                        "# plant1\r\n[ZY_Model Queues]\r\nnode=PLOTSRV\r\n\r\n"
+                        "[ZY_Clash Queues]\r\nnode=\r\nZYclash_server=SRV9\r\n");
+    install(MODEL);
+    install(CLASH);
+    HWND dialog = open_main_dialog();
+    ASSERT_NE(dialog, nullptr);
+
+    USER_DOES(click_control(&user, dialog, IDC_PRODUCT_MODEL));
+    EXPECT_EQ(combo_entries(dialog, IDC_QUEUE_LIST),
+              (std::vector<std::string>{"ALL", "ZYmodel_builder"}));
+    EXPECT_EQ(combo_entries(dialog, IDC_NODE_LIST), std::vector<std::string>{"PLOTSRV"});
+    EXPECT_EQ(combo_selection(dialog, IDC_NODE_LIST), "PLOTSRV");
+    EXPECT_TRUE(control_checked(dialog, IDC_REMOTE_NODE));
+    EXPECT_TRUE(control_enabled(dialog, IDC_NODE_LIST));
+
+    // ZY_Clash's own queue line: ALL stays local, ZYclash_server has SRV9.
+    USER_DOES(click_control(&user, dialog, IDC_PRODUCT_CLASH));
+    EXPECT_EQ(combo_entries(dialog, IDC_NODE_LIST), (std::vector<std::string>{"PLOTSRV", "SRV9"}));
+    EXPECT_FALSE(control_checked(dialog, IDC_REMOTE_NODE));
+    USER_DOES(pick_combo_entry(&user, dialog, IDC_QUEUE_LIST, 2, false));
+    EXPECT_TRUE(control_checked(dialog, IDC_REMOTE_NODE));
+    EXPECT_EQ(combo_selection(dialog, IDC_NODE_LIST), "SRV9");
+
+    USER_MEETS_BOX(click_control(&user, dialog, IDC_OK_BUTTON));
+    EXPECT_BOX(QUESTION_CAPTION, SAVE_QUESTION, IDNO);
+    EXPECT_EXIT_CODE(0u);
+    EXPECT_QUEUES(batch("ZYclash_checker"), pipe("ZYclash_server", "ZYclash_server@SRV9"),
+                  pipe("ZYmodel_builder", "ZYmodel_builder@PLOTSRV"), batch("ZYreport"));
+}
+
+TEST_F(TrellisScenario, MachineDataSourceShowsTheExistingQueues)
+{
+    install(PROJEC);
+    registry_add_queue("ZYarchival", KIND_PIPE, "\\\\ARCH1\\ZYarchival");
+    registry_add_queue("ZYcreate_model", KIND_BATCH, interpreter_entry());
+    HWND dialog = open_main_dialog();
+    ASSERT_NE(dialog, nullptr);
+    USER_DOES(click_control(&user, dialog, IDC_PRODUCT_PROJEC));
+    EXPECT_TRUE(combo_entries(dialog, IDC_NODE_LIST).empty()) << "queue.lst holds no node";
+
+    USER_DOES(click_control(&user, dialog, IDC_SOURCE_MACHINE));
+    EXPECT_EQ(combo_entries(dialog, IDC_NODE_LIST), std::vector<std::string>{"ARCH1"});
+    EXPECT_TRUE(control_visible(dialog, IDC_OVERWRITE)) << "some queue of ZY_Projec exists";
+
+    struct Case {
+        int slot;
+        bool remote;
+        bool exists;
+    };
+    const Case cases[] = {{5, true, true}, {1, false, true}, {2, false, false}};
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.slot);
+        USER_DOES(pick_combo_entry(&user, dialog, IDC_QUEUE_LIST, c.slot, false));
+        EXPECT_EQ(control_checked(dialog, IDC_REMOTE_NODE), c.remote);
+        EXPECT_EQ(control_enabled(dialog, IDC_NODE_LIST), c.remote);
+        EXPECT_EQ(control_visible(dialog, IDC_OVERWRITE), c.exists);
+        if (c.remote) {
+            EXPECT_EQ(combo_selection(dialog, IDC_NODE_LIST), "ARCH1");
+        }
+    }
+    USER_CLOSES(click_control(&user, dialog, IDC_CANCEL_BUTTON));
+    EXPECT_EXIT_CODE(1u);
+    EXPECT_QUEUES(pipe("ZYarchival", "\\\\ARCH1\\ZYarchival"), batch("ZYcreate_model"));
+}
+
+TEST_F(TrellisScenario, QuietModeWithNothingToDoEndsWithoutAWindow)
+{
+    install(MODEL);
+    registry_add_queue("ZYmodel_builder", KIND_BATCH, interpreter_entry());
+    start_trellis("-q");
+    EXPECT_EXIT_CODE(4u);
+    // The main dialog ends inside its start-up (Wine may flash it for a
+    // moment); neither the retrieving nor the progress window is made.
+    for (const std::string &caption : windows_seen)
+        EXPECT_EQ(caption, MAIN_CAPTION);
+}
+
+TEST_F(TrellisScenario, NothingToDoWithoutQuietModeSaysSoAndOpensDisabled)
+{
+    install(MODEL);
+    registry_add_queue("ZYmodel_builder", KIND_BATCH, interpreter_entry());
+    start_trellis();
+    EXPECT_BOX(QUESTION_CAPTION, "All loaded products have queues Created", IDOK);
+    HWND dialog = WAIT_WINDOW(MAIN_CAPTION);
+    ASSERT_NE(dialog, nullptr);
+    for (int id = IDC_PRODUCT_FIRST; id <= IDC_PRODUCT_LAST; id++)
+        EXPECT_FALSE(control_enabled(dialog, id)) << id;
+    USER_CLOSES(click_control(&user, dialog, IDC_CANCEL_BUTTON));
+    EXPECT_EXIT_CODE(1u);
+}
+
+TEST_F(TrellisScenario, MissingBatchServiceWarnsOnlyAYoungInstallation)
+{
+    struct Case {
+        DWORD age_days;
+        bool warned;
+    };
+    const Case cases[] = {{1, true}, {30, false}};
+    install(CLASH);
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.age_days);
+        RegDeleteTreeA(HKEY_LOCAL_MACHINE, SERVICE_KEY);
+        RegDeleteKeyA(HKEY_LOCAL_MACHINE, SERVICE_KEY);
+        registry_set_dword(SHELL_KEY, "InstallDate", (DWORD)time(nullptr) - c.age_days * SECONDS_PER_DAY);
+        start_trellis();
+        if (c.warned)
+            EXPECT_BOX("ZYShell Warning", SERVICE_MISSING, IDOK);
+        EXPECT_EXIT_CODE(0u);
+        EXPECT_TRUE(windows_seen.empty());
+        user_detach(&user);
+        end_program(&run);
+        windows_seen.clear();
+    }
+}
+
+TEST_F(TrellisScenario, AccessErrorIsShownOncePerKindOfQueue)
+{
+    registry_set_dword(std::string(SERVICE_KEY) + "\\Forced Status", "4", 5);
+    install(CLASH);
+    install(MODEL);
+    HWND dialog = open_main_dialog();
+    ASSERT_NE(dialog, nullptr);
+    choose_clash_on_srv1(dialog);
+    USER_DOES(click_control(&user, dialog, IDC_PRODUCT_MODEL));
+    USER_MEETS_BOX(click_control(&user, dialog, IDC_OK_BUTTON));
+    EXPECT_BOX(QUESTION_CAPTION, SAVE_QUESTION, IDNO);
+    // Three pipe queues of ZY_Clash, then the batch queue of ZY_Model.
+    EXPECT_BOX("WARNING", ACCESS_ERROR, IDOK);
+    EXPECT_BOX("WARNING", ACCESS_ERROR, IDOK);
+    EXPECT_EXIT_CODE(0u);
+    EXPECT_NO_QUEUES();
+}
+
+TEST_F(TrellisScenario, MissingJobvexIsReportedOnceAndCreatesNothing)
+{
+    install(CLASH);
+    start_trellis("", WITH_VELMORA2);
+    HWND box = wait_message_box(user, 20000);
+    ASSERT_NE(box, nullptr);
+    EXPECT_EQ(window_caption(box), "ERROR");
+    EXPECT_EQ(message_box_text(box).rfind(
+                  "The batch service client library jobvex.dll could not be loaded:\n", 0),
+              0u)
+        << message_box_text(box);
+    Settled after;
+    press_box_button(&user, box, IDOK, &after);
+    HWND dialog = WAIT_WINDOW(MAIN_CAPTION);
+    ASSERT_NE(dialog, nullptr);
+    choose_clash_on_srv1(dialog);
+    USER_MEETS_BOX(click_control(&user, dialog, IDC_OK_BUTTON));
+    EXPECT_BOX(QUESTION_CAPTION, SAVE_QUESTION, IDYES);
+    EXPECT_EXIT_CODE(0u);
+    EXPECT_NO_QUEUES();
+    EXPECT_EQ(read_file_bytes(queue_list), TYPICAL_QUEUE_LIST);
+}
+
+TEST_F(TrellisScenario, FailedMountIsShownWithOrWithoutTheFormsLibrary)
+{
+    // Wine has no network: the project's node NOSUCHNODE cannot be reached,
+    // and queue.lst is then read and written in trellis's own directory.
+    const int cases[] = {WITH_BOTH, WITH_JOBVEX};
+    for (int libraries : cases) {
+        SCOPED_TRACE(libraries == WITH_BOTH ? "velmora2.dll present" : "velmora2.dll missing");
+        clear_suite_registry();
+        registry_create_key(SERVICE_KEY);
+        install(CLASH);
+        DeleteFileA((scratch->path() + "bin\\queue.lst").c_str());
+        start_trellis("", libraries, "NOSUCHNODE");
+        EXPECT_BOX_CONTAINING("WARNING", "Error Mounting RemoteName=\\\\NOSUCHNODE\\", IDOK);
+        HWND dialog = WAIT_WINDOW(MAIN_CAPTION);
+        ASSERT_NE(dialog, nullptr);
+        choose_clash_on_srv1(dialog);
+        USER_MEETS_BOX(click_control(&user, dialog, IDC_OK_BUTTON));
+        EXPECT_BOX(QUESTION_CAPTION, SAVE_QUESTION, IDYES);
+        EXPECT_BOX_CONTAINING("WARNING", "Error Mounting RemoteName=\\\\NOSUCHNODE\\", IDOK);
+        EXPECT_EXIT_CODE(0u);
+        EXPECT_QUEUES(pipe("ZYclash_checker", "ZYclash_checker@SRV1"),
+                      pipe("ZYclash_server", "ZYclash_server@SRV1"),
+                      pipe("ZYreport", "ZYreport@SRV1"));
+        EXPECT_EQ(read_file_bytes(scratch->path() + "bin\\queue.lst"), TYPICAL_QUEUE_LIST);
+        user_detach(&user);
+        end_program(&run);
+    }
+}
+
+}  // namespace

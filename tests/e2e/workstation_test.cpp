@@ -1,0 +1,140 @@
+#include "tests/e2e/workstation_test.h"
+
+namespace {
+
+const DWORD WINDOW_TIMEOUT_MS = 20000;
+const DWORD EXIT_TIMEOUT_MS = 30000;
+
+}  // namespace
+
+void WorkstationTest::SetUp()
+{
+    clear_suite_registry();
+    scratch = std::make_unique<TempDir>();
+}
+
+void WorkstationTest::TearDown()
+{
+    if (program_running(run)) {
+        HWND box = find_message_box(run.info.dwProcessId);
+        if (box != nullptr)
+            ADD_FAILURE() << "left open: the box \"" << window_caption(box) << "\": \""
+                          << message_box_text(box) << "\"";
+    }
+    user_detach(&user);
+    end_program(&run);
+    clear_suite_registry();
+    scratch.reset();
+}
+
+void WorkstationTest::start_program(
+    const std::string &program, const std::string &arguments, const std::string &directory,
+    const std::vector<std::pair<std::string, std::string>> &environment, const char *file,
+    int line)
+{
+    LaunchRequest request{program, arguments, directory, environment};
+    DWORD error = 0;
+    if (!launch_program(request, &run, &error)) {
+        ADD_FAILURE_AT(file, line) << "cannot start " << program << ": error " << error;
+        return;
+    }
+    user_attach(&user, run);
+}
+
+HWND WorkstationTest::wait_window(const std::string &caption, const char *file, int line)
+{
+    HWND window = wait_ready_window(user, caption, WINDOW_TIMEOUT_MS);
+    if (window == nullptr) {
+        HWND box = find_message_box(user.process_id);
+        ADD_FAILURE_AT(file, line) << "no window \"" << caption << "\""
+                                   << (box != nullptr ? "; a box is open: " : "")
+                                   << (box != nullptr ? message_box_text(box) : "");
+    }
+    return window;
+}
+
+void WorkstationTest::expect_settled(Settled got, Settled wanted, const char *file, int line)
+{
+    if (got == wanted)
+        return;
+    std::string detail;
+    HWND box = find_message_box(user.process_id);
+    if (box != nullptr)
+        detail = " (box \"" + window_caption(box) + "\": \"" + message_box_text(box) + "\")";
+    ADD_FAILURE_AT(file, line) << "expected " << settled_name(wanted) << ", got "
+                               << settled_name(got) << detail;
+}
+
+void WorkstationTest::expect_closing(Settled got, const char *file, int line)
+{
+    expect_settled(got == Settled::EXITED ? Settled::IDLE : got, Settled::IDLE, file, line);
+}
+
+namespace {
+
+// The box now open (or opening): its caption and text, then a button pressed.
+bool answer_box(ScreenUser *user, int button, std::string *caption, std::string *text,
+                const char *file, int line)
+{
+    HWND box = wait_message_box(*user, WINDOW_TIMEOUT_MS);
+    if (box == nullptr)
+        return false;
+    *caption = window_caption(box);
+    *text = message_box_text(box);
+    Settled after;
+    if (!press_box_button(user, box, button, &after))
+        ADD_FAILURE_AT(file, line) << "the box has no button " << button;
+    return true;
+}
+
+}  // namespace
+
+void WorkstationTest::expect_box(const std::string &caption, const std::string &text, int button,
+                                 const char *file, int line)
+{
+    std::string shown_caption, shown_text;
+    if (!answer_box(&user, button, &shown_caption, &shown_text, file, line))
+        ADD_FAILURE_AT(file, line) << "no box \"" << caption << "\": \"" << text << "\"";
+    else if (shown_caption != caption || shown_text != text)
+        ADD_FAILURE_AT(file, line) << "box shown: \"" << shown_caption << "\": \"" << shown_text
+                                   << "\"\nexpected:  \"" << caption << "\": \"" << text << "\"";
+}
+
+void WorkstationTest::expect_box_containing(const std::string &caption, const std::string &part,
+                                            int button, const char *file, int line)
+{
+    std::string shown_caption, shown_text;
+    if (!answer_box(&user, button, &shown_caption, &shown_text, file, line))
+        ADD_FAILURE_AT(file, line) << "no box \"" << caption << "\" with \"" << part << "\"";
+    else if (shown_caption != caption || shown_text.find(part) == std::string::npos)
+        ADD_FAILURE_AT(file, line) << "box shown: \"" << shown_caption << "\": \"" << shown_text
+                                   << "\"\nexpected:  \"" << caption << "\" with \"" << part
+                                   << "\"";
+}
+
+void WorkstationTest::expect_exit(DWORD code, const char *file, int line)
+{
+    DWORD start = now_ms();
+    DWORD exit_code = 0;
+    while (!wait_program_exit(&run, 5, &exit_code)) {
+        for (HWND window : visible_windows(user.process_id)) {
+            std::string caption = window_caption(window);
+            if (is_message_box(window)) {
+                ADD_FAILURE_AT(file, line) << "box open instead of the end: \"" << caption
+                                           << "\": \"" << message_box_text(window) << "\"";
+                return;
+            }
+            bool known = false;
+            for (const std::string &seen : windows_seen)
+                known = known || seen == caption;
+            if (!known)
+                windows_seen.push_back(caption);
+        }
+        if (now_ms() - start > EXIT_TIMEOUT_MS) {
+            ADD_FAILURE_AT(file, line) << "the program did not end";
+            return;
+        }
+    }
+    if (exit_code != code)
+        ADD_FAILURE_AT(file, line) << "exit code " << exit_code << ", expected " << code;
+}

@@ -1,0 +1,63 @@
+// The fixture of every end-to-end scenario: a bare suite registry, scratch
+// directories, one program started as its own process and driven from
+// outside, and assertions that report the line of the scenario that failed.
+#pragma once
+
+#include <windows.h>
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "tests/e2e/driver/dialog_controls.h"
+#include "tests/e2e/driver/launch.h"
+#include "tests/e2e/driver/process_windows.h"
+#include "tests/e2e/driver/user_actions.h"
+#include "tests/e2e/driver/workstation.h"
+#include "tests/support/temp_dir.h"
+
+class WorkstationTest : public ::testing::Test {
+protected:
+    void SetUp() override;
+    void TearDown() override;
+
+    // Starts the program in the working directory with these variables set
+    // (an empty value removes one); the run's process is driven from here on.
+    void start_program(const std::string &program, const std::string &arguments,
+                       const std::string &directory,
+                       const std::vector<std::pair<std::string, std::string>> &environment,
+                       const char *file, int line);
+    HWND wait_window(const std::string &caption, const char *file, int line);
+    // One user action, expected to end in the given way.
+    void expect_settled(Settled got, Settled wanted, const char *file, int line);
+    void expect_closing(Settled got, const char *file, int line);
+    // The box now open (or opening) has this caption and text; press a button.
+    void expect_box(const std::string &caption, const std::string &text, int button,
+                    const char *file, int line);
+    // The same for a box whose text holds the given part.
+    void expect_box_containing(const std::string &caption, const std::string &part, int button,
+                               const char *file, int line);
+    // The program ends with this code and leaves no box open; every visible
+    // window met while waiting is kept in windows_seen.
+    void expect_exit(DWORD code, const char *file, int line);
+
+    std::unique_ptr<TempDir> scratch;
+    ProgramRun run;
+    ScreenUser user;
+    std::vector<std::string> windows_seen;
+};
+
+#define START_PROGRAM(program, arguments, directory, environment) \
+    start_program(program, arguments, directory, environment, __FILE__, __LINE__)
+#define WAIT_WINDOW(caption) wait_window(caption, __FILE__, __LINE__)
+#define USER_DOES(action) expect_settled(action, Settled::IDLE, __FILE__, __LINE__)
+// An action after which the program may already have ended.
+#define USER_CLOSES(action) expect_closing(action, __FILE__, __LINE__)
+#define USER_MEETS_BOX(action) expect_settled(action, Settled::BOX_OPEN, __FILE__, __LINE__)
+#define EXPECT_BOX(caption, text, button) expect_box(caption, text, button, __FILE__, __LINE__)
+#define EXPECT_BOX_CONTAINING(caption, part, button) \
+    expect_box_containing(caption, part, button, __FILE__, __LINE__)
+#define EXPECT_EXIT_CODE(code) expect_exit(code, __FILE__, __LINE__)
