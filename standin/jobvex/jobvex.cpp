@@ -17,6 +17,7 @@ const char SERVICE_KEY[] = "SOFTWARE\\Quorvantis\\Batch Service";
 const char QUEUES_KEY[] = "SOFTWARE\\Quorvantis\\Batch Service\\Queues";
 const char FORCED_KEY[] = "SOFTWARE\\Quorvantis\\Batch Service\\Forced Status";
 const char JOURNAL_VALUE[] = "Journal";
+const char KEEP_JOURNAL_VALUE[] = "Keep Journal";
 
 const LONG STATUS_OK = 0;
 const LONG STATUS_NO_SUCH_QUEUE = ERROR_FILE_NOT_FOUND;
@@ -70,13 +71,23 @@ bool forced_status(int ordinal, const char *queue, LONG *status)
 }
 
 // Appends "<ordinal> <queue> <status>" to the journal, a REG_MULTI_SZ value
-// of the service key. A service key that cannot be written keeps no journal.
+// of the service key, when the service key asks for one ("Keep Journal" 1):
+// rewriting the growing value on every call would slow every start.
 LONG journal(int ordinal, const char *queue, LONG status)
 {
     HKEY service;
     if (RegOpenKeyExA(HKEY_LOCAL_MACHINE, SERVICE_KEY, 0, KEY_QUERY_VALUE | KEY_SET_VALUE,
                       &service) != ERROR_SUCCESS)
         return status;
+    DWORD keep = 0;
+    DWORD keep_size = sizeof keep;
+    DWORD keep_type = 0;
+    if (RegQueryValueExA(service, KEEP_JOURNAL_VALUE, nullptr, &keep_type, (BYTE *)&keep,
+                         &keep_size) != ERROR_SUCCESS ||
+        keep_type != REG_DWORD || keep != 1) {
+        RegCloseKey(service);
+        return status;
+    }
     char line[128];
     int length = snprintf(line, sizeof line, "%d %.64s %ld", ordinal,
                           queue != nullptr ? queue : "(null)", (long)status);

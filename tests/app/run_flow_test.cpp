@@ -61,6 +61,7 @@ protected:
         WorkstationTest::SetUp();
         pauses.clear();
         system_calls.sleep = sleep_double;
+        set_dword(BATCH_SERVICE_KEY, "Keep Journal", 1);
     }
 
     INT_PTR run(const char *command_line, const std::vector<DialogStep> &steps = {})

@@ -45,6 +45,7 @@ protected:
         product_flag(FLAG_WRITE, FLAGS_ALL, &none);
         transfer_queue_config(CONFIG_STORE, PRODUCT_ALL, nullptr, nullptr);
         create_key(std::string(SERVICE_KEY) + "\\Queues");
+        set_dword(SERVICE_KEY, "Keep Journal", 1);
     }
     void TearDown() override
     {
