@@ -16,6 +16,25 @@ bool is_control(char c)
     return u < 32 || u == 127;
 }
 
+// The number of characters before the first stop character or the end of
+// the text; a plain loop is faster than strcspn on these short lines.
+size_t span_until(const char *text, char stop)
+{
+    size_t length = 0;
+    while (text[length] != '\0' && text[length] != stop)
+        length++;
+    return length;
+}
+
+// The length of the first length characters of text once the control
+// characters at their end are left off.
+size_t length_without_trailing_controls(const char *text, size_t length)
+{
+    while (length > 0 && is_control(text[length - 1]))
+        length--;
+    return length;
+}
+
 // Letter case is ignored for ASCII letters only; other bytes compare exactly,
 // whatever the code page.
 char fold(char c)
@@ -53,7 +72,7 @@ void measure_catalogue_words()
 char *first_word(char *line)
 {
     char *start = line + strspn(line, " ");
-    start[strcspn(start, " ")] = '\0';
+    start[span_until(start, ' ')] = '\0';
     return start;
 }
 
@@ -71,7 +90,7 @@ ProductCode header_product(const char *line)
     if (underscore == nullptr)
         return PRODUCT_NONE;
     const char *word = underscore + 1;
-    size_t length = strcspn(word, " ");
+    size_t length = span_until(word, ' ');
     for (int i = 0; i < PRODUCT_COUNT; i++) {
         if (same_any_case(word, length, ProductCatalogue[i].section_word, section_word_length[i]))
             return ProductCatalogue[i].code;
@@ -94,17 +113,10 @@ int take_value(const char *rest, char *value)
         rest++;
     if (rest[0] == '\0' || rest[0] == '#' || rest[0] == ';' || is_control(rest[0]))
         return 1;
-    char word[QUEUE_LIST_LINE_SIZE];
-    size_t length = strcspn(rest, " ");
-    if (length >= sizeof word)
-        length = sizeof word - 1;
-    memcpy(word, rest, length);
-    word[length] = '\0';
-    trim_trailing_controls(word);
-    length = strlen(word);
+    size_t length = length_without_trailing_controls(rest, span_until(rest, ' '));
     if (length >= static_cast<size_t>(NODE_NAME_SIZE))
         return 0;
-    memcpy(value, word, length);
+    memcpy(value, rest, length);
     return 1;
 }
 
@@ -147,10 +159,7 @@ void trim_trailing_controls(char *text)
 {
     if (text == nullptr)
         return;
-    size_t length = strlen(text);
-    while (length > 0 && is_control(text[length - 1]))
-        length--;
-    text[length] = '\0';
+    text[length_without_trailing_controls(text, strlen(text))] = '\0';
 }
 
 void begin_queue_list_read(QueueListReadState *state)
@@ -183,7 +192,7 @@ void judge_queue_list_line(QueueListReadState *state, char *line)
         return;
 
     // The key is the text before the first "=", or the whole piece.
-    size_t key_length = strcspn(line, "=");
+    size_t key_length = span_until(line, '=');
     const char *rest = line[key_length] == '=' ? line + key_length + 1 : nullptr;
     char value[NODE_NAME_SIZE];
 
@@ -209,13 +218,42 @@ void finish_queue_list_read(QueueListReadState *state)
     store_pending(state);
 }
 
+// Cuts the file into the pieces fgets with a QUEUE_LIST_LINE_SIZE buffer
+// would give (up to and including a line feed, or QUEUE_LIST_LINE_SIZE - 1
+// characters), reading it in blocks: one fgets call per piece costs as much
+// as judging the piece.
 void read_queue_list_stream(FILE *file)
 {
     QueueListReadState state;
     begin_queue_list_read(&state);
+    const size_t piece_size = QUEUE_LIST_LINE_SIZE - 1;
+    char block[16384];
     char line[QUEUE_LIST_LINE_SIZE];
-    while (fgets(line, sizeof line, file) != nullptr)
+    size_t used = 0;
+    size_t count;
+    while ((count = fread(block, 1, sizeof block, file)) > 0) {
+        size_t at = 0;
+        while (at < count) {
+            size_t take = count - at;
+            if (take > piece_size - used)
+                take = piece_size - used;
+            const char *feed = static_cast<const char *>(memchr(block + at, '\n', take));
+            if (feed != nullptr)
+                take = static_cast<size_t>(feed - (block + at)) + 1;
+            memcpy(line + used, block + at, take);
+            used += take;
+            at += take;
+            if (feed != nullptr || used == piece_size) {
+                line[used] = '\0';
+                judge_queue_list_line(&state, line);
+                used = 0;
+            }
+        }
+    }
+    if (used > 0) {
+        line[used] = '\0';
         judge_queue_list_line(&state, line);
+    }
     finish_queue_list_read(&state);
 }
 
