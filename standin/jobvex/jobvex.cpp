@@ -7,7 +7,6 @@
 
 #include <cstdio>
 #include <cstring>
-#include <vector>
 
 #include "batch/queue_record.h"
 
@@ -46,28 +45,38 @@ bool queue_key_path(const char *queue, char *path, size_t size)
     return length > 0 && (size_t)length < size;
 }
 
-// The forced status of "<ordinal>:<queue>", else of "<ordinal>".
-bool forced_status(int ordinal, const char *queue, LONG *status)
+bool read_forced(HKEY forced, const char *name, LONG *status)
 {
-    char name[96];
     DWORD value = 0;
     DWORD size = sizeof value;
+    DWORD type = 0;
+    if (RegQueryValueExA(forced, name, nullptr, &type, (BYTE *)&value, &size) != ERROR_SUCCESS ||
+        type != REG_DWORD || size != sizeof value)
+        return false;
+    *status = (LONG)value;
+    return true;
+}
+
+// The forced status of "<ordinal>:<queue>", else of "<ordinal>". The key is
+// opened once per call: most workstations have no forced statuses at all.
+bool forced_status(int ordinal, const char *queue, LONG *status)
+{
+    HKEY forced;
+    if (RegOpenKeyExA(HKEY_LOCAL_MACHINE, FORCED_KEY, 0, KEY_QUERY_VALUE, &forced) !=
+        ERROR_SUCCESS)
+        return false;
+    char name[96];
+    bool found = false;
     if (queue != nullptr && valid_queue_name(queue)) {
         snprintf(name, sizeof name, "%d:%s", ordinal, queue);
-        if (RegGetValueA(HKEY_LOCAL_MACHINE, FORCED_KEY, name, RRF_RT_REG_DWORD, nullptr, &value,
-                         &size) == ERROR_SUCCESS) {
-            *status = (LONG)value;
-            return true;
-        }
+        found = read_forced(forced, name, status);
     }
-    snprintf(name, sizeof name, "%d", ordinal);
-    size = sizeof value;
-    if (RegGetValueA(HKEY_LOCAL_MACHINE, FORCED_KEY, name, RRF_RT_REG_DWORD, nullptr, &value,
-                     &size) == ERROR_SUCCESS) {
-        *status = (LONG)value;
-        return true;
+    if (!found) {
+        snprintf(name, sizeof name, "%d", ordinal);
+        found = read_forced(forced, name, status);
     }
-    return false;
+    RegCloseKey(forced);
+    return found;
 }
 
 // Appends "<ordinal> <queue> <status>" to the journal, a REG_MULTI_SZ value
@@ -91,28 +100,34 @@ LONG journal(int ordinal, const char *queue, LONG status)
     char line[128];
     int length = snprintf(line, sizeof line, "%d %.64s %ld", ordinal,
                           queue != nullptr ? queue : "(null)", (long)status);
+    if (length < 0)
+        length = 0;
     DWORD size = 0;
     DWORD type = 0;
-    std::vector<char> text;
-    if (RegQueryValueExA(service, JOURNAL_VALUE, nullptr, &type, nullptr, &size) ==
-            ERROR_SUCCESS &&
-        type == REG_MULTI_SZ && size > 0) {
-        text.resize(size);
-        if (RegQueryValueExA(service, JOURNAL_VALUE, nullptr, &type, (BYTE *)text.data(),
-                             &size) != ERROR_SUCCESS)
-            size = 0;
-        text.resize(size);
+    if (RegQueryValueExA(service, JOURNAL_VALUE, nullptr, &type, nullptr, &size) !=
+            ERROR_SUCCESS ||
+        type != REG_MULTI_SZ)
+        size = 0;
+    // Room for the old list, the line and the closing empty string.
+    char *text = (char *)HeapAlloc(GetProcessHeap(), 0, size + (DWORD)length + 3);
+    if (text == nullptr) {
+        RegCloseKey(service);
+        return status;
     }
+    if (size > 0 && RegQueryValueExA(service, JOURNAL_VALUE, nullptr, &type, (BYTE *)text,
+                                     &size) != ERROR_SUCCESS)
+        size = 0;
     // Drop the list's closing empty string, add the line, close it again.
-    while (!text.empty() && text.back() == '\0')
-        text.pop_back();
-    if (!text.empty())
-        text.push_back('\0');
-    text.insert(text.end(), line, line + length);
-    text.push_back('\0');
-    text.push_back('\0');
-    RegSetValueExA(service, JOURNAL_VALUE, 0, REG_MULTI_SZ, (const BYTE *)text.data(),
-                   (DWORD)text.size());
+    while (size > 0 && text[size - 1] == '\0')
+        size--;
+    if (size > 0)
+        text[size++] = '\0';
+    memcpy(text + size, line, (size_t)length);
+    size += (DWORD)length;
+    text[size++] = '\0';
+    text[size++] = '\0';
+    RegSetValueExA(service, JOURNAL_VALUE, 0, REG_MULTI_SZ, (const BYTE *)text, size);
+    HeapFree(GetProcessHeap(), 0, text);
     RegCloseKey(service);
     return status;
 }
@@ -255,7 +270,9 @@ DWORD read_dword(HKEY key, const char *name)
     return value;
 }
 
-LONG read_queue(const char *queue, StoredQueue *stored)
+// The size query needs only the kind and the texts; the settings are read
+// when the answer is written.
+LONG read_queue(const char *queue, bool with_settings, StoredQueue *stored)
 {
     if (!valid_queue_name(queue))
         return STATUS_NO_SUCH_QUEUE;
@@ -269,8 +286,12 @@ LONG read_queue(const char *queue, StoredQueue *stored)
     if (status != ERROR_SUCCESS)
         return status;
     stored->kind = read_dword(key, "Kind");
-    stored->setting = read_dword(key, "Setting");
-    stored->fixed_setting = read_dword(key, "Fixed Setting");
+    stored->setting = 0;
+    stored->fixed_setting = 0;
+    if (with_settings) {
+        stored->setting = read_dword(key, "Setting");
+        stored->fixed_setting = read_dword(key, "Fixed Setting");
+    }
     read_text(key, "Description", stored->description, sizeof stored->description);
     bool entry_read = false;
     stored->entry_name[0] = '\0';
@@ -329,7 +350,7 @@ LONG queue_info(const char *queue, LONG level, void *buffer, DWORD size, DWORD *
     if (level != INFO_LEVEL)
         return STATUS_BAD_LEVEL;
     StoredQueue stored;
-    LONG status = read_queue(queue, &stored);
+    LONG status = read_queue(queue, buffer != nullptr, &stored);
     if (status != STATUS_OK)
         return status;
     DWORD required = answer_size(stored, queue);
