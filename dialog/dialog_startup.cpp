@@ -66,11 +66,12 @@ INT_PTR on_init_dialog(HWND window)
     int needing = 0;
     for (int i = 0; i < PRODUCT_COUNT; i++) {
         show_control(window, ProductCatalogue[i].check_mark_id, FALSE);
-        enable_control(window, ProductCatalogue[i].radio_id, FALSE);
-        if (product_needs_queues(i)) {
-            enable_control(window, ProductCatalogue[i].radio_id, TRUE);
+        int needs = product_needs_queues(i);
+        // One change of state per radio button: each change is a message
+        // and a redraw of the button.
+        enable_control(window, ProductCatalogue[i].radio_id, needs ? TRUE : FALSE);
+        if (needs)
             needing++;
-        }
     }
     if (needing == 0) {
         int32_t quiet = 0;
