@@ -14,6 +14,7 @@ set -uo pipefail
 
 cd "$(dirname "$0")/.."
 root=$PWD
+source scripts/session-helpers.sh
 headless=0
 arguments=""
 for option in "$@"; do
@@ -43,24 +44,11 @@ stop_all() {
 }
 trap stop_all EXIT
 
-if [ $headless = 1 ]; then
-  display=90
-  while [ -e "/tmp/.X$display-lock" ] || [ -e "/tmp/.X11-unix/X$display" ]; do
-    display=$((display + 1))
-  done
-  Xvfb ":$display" -screen 0 1024x768x24 -nolisten tcp >/dev/null 2>&1 &
-  xvfb_pid=$!
-  export DISPLAY=:$display
-  for _ in $(seq 50); do [ -e "/tmp/.X11-unix/X$display" ] && break; sleep 0.1; done
-fi
+[ $headless = 1 ] && start_xvfb
 
 bash scripts/sample-workstation.sh "$prefix" "$build" x11 || exit 1
-export WINEPREFIX=$prefix WINEDEBUG=-all
-setsid wineserver -p </dev/null >/dev/null 2>&1 &
-# Wine takes the computer name from the host each time its server starts;
-# the sample project lives on the workstation ZYNWS01.
-wine reg add 'HKLM\System\CurrentControlSet\Control\ComputerName\ActiveComputerName' \
-  /v ComputerName /d ZYNWS01 /f >/dev/null 2>&1
+export WINEPREFIX=$prefix
+start_sample_server
 
 session=$build/tests/e2e/sample_session.exe
 trellis='C:\ZYN\trellis\trellis.exe'

@@ -7,6 +7,7 @@ set -uo pipefail
 
 cd "$(dirname "$0")/../.."
 root=$PWD
+source scripts/session-helpers.sh
 runs=${1:-20}
 cmake --preset windows >/dev/null || exit 1
 cmake --build --preset windows -j4 --target trellis zynmount jobvex velmora2 bare_dialog \
@@ -14,11 +15,9 @@ cmake --build --preset windows -j4 --target trellis zynmount jobvex velmora2 bar
 
 prefix=$root/build/bench-startup/wineprefix
 bash scripts/sample-workstation.sh "$prefix" "$root/build/windows" null || exit 1
-export WINEPREFIX=$prefix WINEDEBUG=-all
-setsid wineserver -p </dev/null >/dev/null 2>&1 &
+export WINEPREFIX=$prefix
+start_sample_server
 trap 'wineserver -k 2>/dev/null' EXIT
-wine reg add 'HKLM\System\CurrentControlSet\Control\ComputerName\ActiveComputerName' \
-  /v ComputerName /d ZYNWS01 /f >/dev/null 2>&1
 cp "$root/build/windows/bench/startup/bare_dialog.exe" "$prefix/drive_c/ZYN/trellis/"
 
 wine "$root/build/windows/bench/startup/startup_bench.exe" "$runs" \

@@ -17,10 +17,9 @@ if [ -f "$prefix/.trellis-sample" ]; then
   wine reg delete 'HKLM\SOFTWARE\Quorvantis' /f >/dev/null 2>&1
 fi
 bash "$root/scripts/sample-workstation.sh" "$prefix" "$build" null || exit 1
-setsid wineserver -p </dev/null >/dev/null 2>&1 &
+source "$root/scripts/session-helpers.sh"
+start_sample_server
 trap 'wineserver -k 2>/dev/null' EXIT
-wine reg add 'HKLM\System\CurrentControlSet\Control\ComputerName\ActiveComputerName' \
-  /v ComputerName /d ZYNWS01 /f >/dev/null 2>&1
 
 status=0
 for run in first second; do

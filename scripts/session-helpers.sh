@@ -1,0 +1,25 @@
+# Shell functions shared by the scripts that run trellis.exe on the sample
+# workstation (run.sh, screenshot.sh, bench/startup/run.sh). Source it.
+
+# Starts Xvfb on the first free display and exports DISPLAY; its process id
+# is left in xvfb_pid.
+start_xvfb() {
+  local display=90
+  while [ -e "/tmp/.X$display-lock" ] || [ -e "/tmp/.X11-unix/X$display" ]; do
+    display=$((display + 1))
+  done
+  Xvfb ":$display" -screen 0 1024x768x24 -nolisten tcp >/dev/null 2>&1 &
+  xvfb_pid=$!
+  export DISPLAY=:$display
+  for _ in $(seq 50); do [ -e "/tmp/.X11-unix/X$display" ] && break; sleep 0.1; done
+}
+
+# Starts a persistent wineserver for the sample prefix in WINEPREFIX and
+# names the workstation ZYNWS01 again: Wine takes the computer name from the
+# host each time its server starts, and the sample project lives on ZYNWS01.
+start_sample_server() {
+  export WINEDEBUG=-all
+  setsid wineserver -p </dev/null >/dev/null 2>&1 &
+  wine reg add 'HKLM\System\CurrentControlSet\Control\ComputerName\ActiveComputerName' \
+    /v ComputerName /d ZYNWS01 /f >/dev/null 2>&1
+}
