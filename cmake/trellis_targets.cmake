@@ -56,3 +56,15 @@ function(trellis_copy_beside program dll)
     COMMAND ${CMAKE_COMMAND} -E make_directory ${destination}
     COMMAND ${CMAKE_COMMAND} -E copy_if_different $<TARGET_FILE:${dll}> ${destination})
 endfunction()
+
+# Our DLLs start without libgcc's frame registration (crtbegin.o, crtend.o):
+# they throw no C++ exceptions, and that registration looks the shared
+# libgcc up with GetModuleHandleA, which under Wine searches every directory
+# of the DLL path on disk: about a millisecond each time a program loads one
+# of them. The MinGW DLL start-up code itself stays.
+function(trellis_plain_dll target)
+  execute_process(COMMAND ${CMAKE_CXX_COMPILER} -print-file-name=dllcrt2.o
+    OUTPUT_VARIABLE dll_startup OUTPUT_STRIP_TRAILING_WHITESPACE)
+  target_compile_options(${target} PRIVATE -fno-exceptions -fno-rtti)
+  target_link_options(${target} PRIVATE -nostartfiles ${dll_startup})
+endfunction()
