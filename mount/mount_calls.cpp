@@ -2,6 +2,8 @@
 
 #include <io.h>
 
+#include "mount/network_calls.h"
+
 namespace {
 
 int close_runtime_descriptor(int descriptor)
@@ -10,9 +12,18 @@ int close_runtime_descriptor(int descriptor)
 }
 
 const MountCalls REAL_CALLS = {
-    RegConnectRegistryA, WNetOpenEnumA,    WNetEnumResourceA, WNetCloseEnum,
-    WNetAddConnection2A, WNetCancelConnection2A, WNetGetLastErrorA, GetComputerNameA,
-    GetLogicalDrives,    GetDriveTypeA,    Sleep,             MessageBoxA,
+    RegConnectRegistryA,
+    network_open_enum,
+    network_enum_resource,
+    network_close_enum,
+    network_add_connection2,
+    network_cancel_connection2,
+    network_get_last_error,
+    GetComputerNameA,
+    GetLogicalDrives,
+    GetDriveTypeA,
+    Sleep,
+    MessageBoxA,
     close_runtime_descriptor,
 };
 

@@ -40,23 +40,9 @@ double seconds_now()
     return (double)counter.QuadPart / (double)frequency.QuadPart;
 }
 
-// The stand-in batch service journals every call in one registry value that
-// it rewrites whole; left to grow over the runs it would time the journal
-// rather than trellis. Each start begins with an empty journal.
-void empty_service_journal()
-{
-    HKEY service;
-    if (RegOpenKeyExA(HKEY_LOCAL_MACHINE, "SOFTWARE\\Quorvantis\\Batch Service", 0, KEY_SET_VALUE,
-                      &service) == ERROR_SUCCESS) {
-        RegDeleteValueA(service, "Journal");
-        RegCloseKey(service);
-    }
-}
-
 // Milliseconds from CreateProcessA until the dialog is ready; -1 on failure.
 double time_start(const Subject &subject)
 {
-    empty_service_journal();
     std::string directory = subject.program.substr(0, subject.program.find_last_of('\\') + 1);
     LaunchRequest request{subject.program, subject.arguments, directory, {}};
     ProgramRun run;

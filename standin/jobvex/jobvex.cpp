@@ -1,8 +1,8 @@
 // Stand-in for the batch service's client library, for tests and the sample
 // workstation. A queue is the registry key
 // HKLM\SOFTWARE\Quorvantis\Batch Service\Queues\<name>, its description kept
-// as values of that key; every call is written to a journal, and a status can
-// be forced per ordinal and queue (README.md beside this file).
+// as values of that key. Tests can force a status per ordinal and queue and
+// have every call journalled (README.md beside this file).
 #include <windows.h>
 
 #include <cstdio>
@@ -12,9 +12,8 @@
 
 namespace {
 
-const char SERVICE_KEY[] = "SOFTWARE\\Quorvantis\\Batch Service";
 const char QUEUES_KEY[] = "SOFTWARE\\Quorvantis\\Batch Service\\Queues";
-const char FORCED_KEY[] = "SOFTWARE\\Quorvantis\\Batch Service\\Forced Status";
+const char SETTINGS_KEY[] = "SOFTWARE\\Quorvantis\\Batch Service\\Test Settings";
 const char JOURNAL_VALUE[] = "Journal";
 const char KEEP_JOURNAL_VALUE[] = "Keep Journal";
 
@@ -45,58 +44,56 @@ bool queue_key_path(const char *queue, char *path, size_t size)
     return length > 0 && (size_t)length < size;
 }
 
-bool read_forced(HKEY forced, const char *name, LONG *status)
+bool read_forced(HKEY settings, const char *name, LONG *status)
 {
     DWORD value = 0;
     DWORD size = sizeof value;
     DWORD type = 0;
-    if (RegQueryValueExA(forced, name, nullptr, &type, (BYTE *)&value, &size) != ERROR_SUCCESS ||
+    if (RegQueryValueExA(settings, name, nullptr, &type, (BYTE *)&value, &size) != ERROR_SUCCESS ||
         type != REG_DWORD || size != sizeof value)
         return false;
     *status = (LONG)value;
     return true;
 }
 
-// The forced status of "<ordinal>:<queue>", else of "<ordinal>". The key is
-// opened once per call: most workstations have no forced statuses at all.
-bool forced_status(int ordinal, const char *queue, LONG *status)
+// The settings key that tests give the stand-in, opened once per call; null
+// on a workstation without one, where nothing is forced or journalled.
+HKEY open_settings()
 {
-    HKEY forced;
-    if (RegOpenKeyExA(HKEY_LOCAL_MACHINE, FORCED_KEY, 0, KEY_QUERY_VALUE, &forced) !=
-        ERROR_SUCCESS)
+    HKEY settings;
+    if (RegOpenKeyExA(HKEY_LOCAL_MACHINE, SETTINGS_KEY, 0, KEY_QUERY_VALUE | KEY_SET_VALUE,
+                      &settings) != ERROR_SUCCESS)
+        return nullptr;
+    return settings;
+}
+
+// The forced status of "<ordinal>:<queue>", else of "<ordinal>".
+bool forced_status(HKEY settings, int ordinal, const char *queue, LONG *status)
+{
+    if (settings == nullptr)
         return false;
     char name[96];
-    bool found = false;
     if (queue != nullptr && valid_queue_name(queue)) {
         snprintf(name, sizeof name, "%d:%s", ordinal, queue);
-        found = read_forced(forced, name, status);
+        if (read_forced(settings, name, status))
+            return true;
     }
-    if (!found) {
-        snprintf(name, sizeof name, "%d", ordinal);
-        found = read_forced(forced, name, status);
-    }
-    RegCloseKey(forced);
-    return found;
+    snprintf(name, sizeof name, "%d", ordinal);
+    return read_forced(settings, name, status);
 }
 
 // Appends "<ordinal> <queue> <status>" to the journal, a REG_MULTI_SZ value
-// of the service key, when the service key asks for one ("Keep Journal" 1):
+// of the settings key, when the settings ask for one ("Keep Journal" 1):
 // rewriting the growing value on every call would slow every start.
-LONG journal(int ordinal, const char *queue, LONG status)
+void journal(HKEY settings, int ordinal, const char *queue, LONG status)
 {
-    HKEY service;
-    if (RegOpenKeyExA(HKEY_LOCAL_MACHINE, SERVICE_KEY, 0, KEY_QUERY_VALUE | KEY_SET_VALUE,
-                      &service) != ERROR_SUCCESS)
-        return status;
     DWORD keep = 0;
     DWORD keep_size = sizeof keep;
     DWORD keep_type = 0;
-    if (RegQueryValueExA(service, KEEP_JOURNAL_VALUE, nullptr, &keep_type, (BYTE *)&keep,
+    if (RegQueryValueExA(settings, KEEP_JOURNAL_VALUE, nullptr, &keep_type, (BYTE *)&keep,
                          &keep_size) != ERROR_SUCCESS ||
-        keep_type != REG_DWORD || keep != 1) {
-        RegCloseKey(service);
-        return status;
-    }
+        keep_type != REG_DWORD || keep != 1)
+        return;
     char line[128];
     int length = snprintf(line, sizeof line, "%d %.64s %ld", ordinal,
                           queue != nullptr ? queue : "(null)", (long)status);
@@ -104,17 +101,15 @@ LONG journal(int ordinal, const char *queue, LONG status)
         length = 0;
     DWORD size = 0;
     DWORD type = 0;
-    if (RegQueryValueExA(service, JOURNAL_VALUE, nullptr, &type, nullptr, &size) !=
+    if (RegQueryValueExA(settings, JOURNAL_VALUE, nullptr, &type, nullptr, &size) !=
             ERROR_SUCCESS ||
         type != REG_MULTI_SZ)
         size = 0;
     // Room for the old list, the line and the closing empty string.
     char *text = (char *)HeapAlloc(GetProcessHeap(), 0, size + (DWORD)length + 3);
-    if (text == nullptr) {
-        RegCloseKey(service);
-        return status;
-    }
-    if (size > 0 && RegQueryValueExA(service, JOURNAL_VALUE, nullptr, &type, (BYTE *)text,
+    if (text == nullptr)
+        return;
+    if (size > 0 && RegQueryValueExA(settings, JOURNAL_VALUE, nullptr, &type, (BYTE *)text,
                                      &size) != ERROR_SUCCESS)
         size = 0;
     // Drop the list's closing empty string, add the line, close it again.
@@ -126,9 +121,17 @@ LONG journal(int ordinal, const char *queue, LONG status)
     size += (DWORD)length;
     text[size++] = '\0';
     text[size++] = '\0';
-    RegSetValueExA(service, JOURNAL_VALUE, 0, REG_MULTI_SZ, (const BYTE *)text, size);
+    RegSetValueExA(settings, JOURNAL_VALUE, 0, REG_MULTI_SZ, (const BYTE *)text, size);
     HeapFree(GetProcessHeap(), 0, text);
-    RegCloseKey(service);
+}
+
+// Ends a call: the journal line, if one is kept, and the settings key.
+LONG finish_call(HKEY settings, int ordinal, const char *queue, LONG status)
+{
+    if (settings != nullptr) {
+        journal(settings, ordinal, queue, status);
+        RegCloseKey(settings);
+    }
     return status;
 }
 
@@ -368,56 +371,62 @@ extern "C" {
 // Ordinal 4: creates the queue that the record describes.
 LONG WINAPI jobvex_create_queue(const char *queue, QueueRecord record)
 {
+    HKEY settings = open_settings();
     LONG status;
-    if (!forced_status(4, queue, &status))
+    if (!forced_status(settings, 4, queue, &status))
         status = create_queue(queue, record);
-    return journal(4, queue, status);
+    return finish_call(settings, 4, queue, status);
 }
 
 // Ordinal 22: lets the queue accept jobs.
 LONG WINAPI jobvex_enable_queue(const char *queue)
 {
+    HKEY settings = open_settings();
     LONG status;
-    if (!forced_status(22, queue, &status))
+    if (!forced_status(settings, 22, queue, &status))
         status = set_queue_state(queue, "Enabled", 1);
-    return journal(22, queue, status);
+    return finish_call(settings, 22, queue, status);
 }
 
 // Ordinal 8: lets the queue run (or forward) its jobs.
 LONG WINAPI jobvex_start_queue(const char *queue)
 {
+    HKEY settings = open_settings();
     LONG status;
-    if (!forced_status(8, queue, &status))
+    if (!forced_status(settings, 8, queue, &status))
         status = set_queue_state(queue, "Started", 1);
-    return journal(8, queue, status);
+    return finish_call(settings, 8, queue, status);
 }
 
 // Ordinal 23: stops the queue accepting jobs.
 LONG WINAPI jobvex_disable_queue(const char *queue)
 {
+    HKEY settings = open_settings();
     LONG status;
-    if (!forced_status(23, queue, &status))
+    if (!forced_status(settings, 23, queue, &status))
         status = set_queue_state(queue, "Enabled", 0);
-    return journal(23, queue, status);
+    return finish_call(settings, 23, queue, status);
 }
 
 // Ordinal 6: throws away the queue's waiting jobs (the stand-in has none;
 // it notes that the queue was purged).
 LONG WINAPI jobvex_purge_queue(const char *queue)
 {
+    HKEY settings = open_settings();
     LONG status;
-    if (!forced_status(6, queue, &status))
+    if (!forced_status(settings, 6, queue, &status))
         status = set_queue_state(queue, "Purged", 1);
-    return journal(6, queue, status);
+    return finish_call(settings, 6, queue, status);
 }
 
 // Ordinal 7: removes the queue.
 LONG WINAPI jobvex_delete_queue(const char *queue)
 {
+    HKEY settings = open_settings();
     LONG status;
-    if (!forced_status(7, queue, &status))
+    if (!forced_status(settings, 7, queue, &status))
         status = delete_queue(queue);
-    return journal(7, queue, status);
+    return finish_call(settings, 7, queue, status);
 }
 
 // Ordinal 12: the information query; a call without a big enough buffer
@@ -425,10 +434,11 @@ LONG WINAPI jobvex_delete_queue(const char *queue)
 LONG WINAPI jobvex_queue_info(const char *queue, LONG level, void *buffer,
                                                     DWORD size, DWORD *needed)
 {
+    HKEY settings = open_settings();
     LONG status;
-    if (!forced_status(12, queue, &status))
+    if (!forced_status(settings, 12, queue, &status))
         status = queue_info(queue, level, buffer, size, needed);
-    return journal(12, queue, status);
+    return finish_call(settings, 12, queue, status);
 }
 
 }  // extern "C"

@@ -19,6 +19,7 @@
 namespace {
 
 const char BATCH_SERVICE_KEY[] = "SOFTWARE\\Quorvantis\\Batch Service";
+const char STANDIN_SETTINGS_KEY[] = "SOFTWARE\\Quorvantis\\Batch Service\\Test Settings";
 const char SHELL_KEY[] = "SOFTWARE\\QUORVANTIS\\ZY_SHELL\\06.00";
 const char ZYN2D_KEY[] = "SOFTWARE\\QUORVANTIS\\ZYN2D\\CurrentVersion";
 const char QUEUES_KEY[] = "SOFTWARE\\Quorvantis\\Batch Service\\Queues\\";
@@ -61,7 +62,7 @@ protected:
         WorkstationTest::SetUp();
         pauses.clear();
         system_calls.sleep = sleep_double;
-        set_dword(BATCH_SERVICE_KEY, "Keep Journal", 1);
+        set_dword(STANDIN_SETTINGS_KEY, "Keep Journal", 1);
     }
 
     INT_PTR run(const char *command_line, const std::vector<DialogStep> &steps = {})
@@ -77,7 +78,7 @@ protected:
     {
         std::vector<std::string> lines;
         HKEY key;
-        if (RegOpenKeyExA(HKEY_LOCAL_MACHINE, BATCH_SERVICE_KEY, 0, KEY_QUERY_VALUE, &key) != 0)
+        if (RegOpenKeyExA(HKEY_LOCAL_MACHINE, STANDIN_SETTINGS_KEY, 0, KEY_QUERY_VALUE, &key) != 0)
             return lines;
         char data[8192] = {};
         DWORD size = sizeof data - 2;

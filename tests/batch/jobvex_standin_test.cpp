@@ -28,7 +28,7 @@ namespace {
 typedef std::vector<std::string> Lines;
 
 const char SERVICE_KEY[] = "SOFTWARE\\Quorvantis\\Batch Service";
-const char FORCED_KEY[] = "SOFTWARE\\Quorvantis\\Batch Service\\Forced Status";
+const char SETTINGS_KEY[] = "SOFTWARE\\Quorvantis\\Batch Service\\Test Settings";
 const char ENTRY[] = "cmd=C:\\windows\\system32\\cmd.exe";
 
 class JobvexStandin : public ScratchRegistryTest {
@@ -45,7 +45,7 @@ protected:
         product_flag(FLAG_WRITE, FLAGS_ALL, &none);
         transfer_queue_config(CONFIG_STORE, PRODUCT_ALL, nullptr, nullptr);
         create_key(std::string(SERVICE_KEY) + "\\Queues");
-        set_dword(SERVICE_KEY, "Keep Journal", 1);
+        set_dword(SETTINGS_KEY, "Keep Journal", 1);
     }
     void TearDown() override
     {
@@ -78,7 +78,7 @@ protected:
         char text[65536];
         DWORD size = sizeof text;
         Lines lines;
-        if (RegGetValueA(HKEY_LOCAL_MACHINE, SERVICE_KEY, "Journal", RRF_RT_REG_MULTI_SZ, nullptr,
+        if (RegGetValueA(HKEY_LOCAL_MACHINE, SETTINGS_KEY, "Journal", RRF_RT_REG_MULTI_SZ, nullptr,
                          text, &size) != ERROR_SUCCESS)
             return lines;
         for (const char *line = text; *line != '\0'; line += strlen(line) + 1)
@@ -258,9 +258,9 @@ TEST_F(JobvexStandin, RefusesRecordsItCannotMakeAQueueOf)
 
 TEST_F(JobvexStandin, ForcedStatusPerOrdinalAndQueue)
 {
-    set_dword(FORCED_KEY, "4:ZYreport", 5);
-    set_dword(FORCED_KEY, "7", 2);
-    set_dword(FORCED_KEY, "12:ZYplot", 5);
+    set_dword(SETTINGS_KEY, "4:ZYreport", 5);
+    set_dword(SETTINGS_KEY, "7", 2);
+    set_dword(SETTINGS_KEY, "12:ZYplot", 5);
 
     EXPECT_EQ(create_pipe_queue("ZYreport", QUEUE_SETTING, "FAR"), 1);
     EXPECT_FALSE(key_exists(queue_key("ZYreport")));

@@ -372,7 +372,7 @@ TEST_F(TrellisScenario, MissingBatchServiceWarnsOnlyAYoungInstallation)
 
 TEST_F(TrellisScenario, AccessErrorIsShownOncePerKindOfQueue)
 {
-    registry_set_dword(std::string(SERVICE_KEY) + "\\Forced Status", "4", 5);
+    registry_set_dword(std::string(SERVICE_KEY) + "\\Test Settings", "4", 5);
     install(CLASH);
     install(MODEL);
     HWND dialog = open_main_dialog();

@@ -23,6 +23,9 @@ TEST(ZynmountDll, IsLoadedAtStartAndAnswersThroughItsExports)
     EXPECT_STREQ(local_path, "/usr/proj/");
     EXPECT_EQ(message, nullptr);
 
+    // A project on a local disk never needs the network provider's library.
+    EXPECT_EQ(GetModuleHandleA("mpr.dll"), nullptr);
+
     std::string long_path(300, 'p');
     EXPECT_EQ(ZYNMOUNT_filesystem_mount("srv1", long_path.c_str(), local_path, &message), 0);
     ASSERT_NE(message, nullptr);
