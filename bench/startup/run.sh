@@ -2,13 +2,13 @@
 # Runs the start-up benchmark on the sample workstation, in a prefix of its
 # own (build/bench-startup/) with Wine's null graphics driver, so that no
 # display is needed and nothing on screen takes part in the timing.
-# Usage: bench/startup/run.sh [RUNS]   (default 20)
+# Usage: bench/startup/run.sh [RUNS]   (default 100)
 set -uo pipefail
 
 cd "$(dirname "$0")/../.."
 root=$PWD
 source scripts/session-helpers.sh
-runs=${1:-20}
+runs=${1:-100}
 cmake --preset windows >/dev/null || exit 1
 cmake --build --preset windows -j4 --target trellis zynmount jobvex velmora2 bare_dialog \
   startup_bench >/dev/null || { echo "bench: the build failed" >&2; exit 1; }
