@@ -1,4 +1,4 @@
-#include "store/queue_list_lines.h"
+#include "store/queue_list_bytes.h"
 #include "store/queue_list_reader.h"
 
 #include <gtest/gtest.h>
