@@ -43,6 +43,11 @@ const DWORD REPLACE_FLAGS = REPLACEFILE_WRITE_THROUGH | REPLACEFILE_IGNORE_MERGE
 const DWORD KEPT_ATTRIBUTES = FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM |
                               FILE_ATTRIBUTE_ARCHIVE | FILE_ATTRIBUTE_NOT_CONTENT_INDEXED;
 const char LEFT_UNCHANGED[] = "The file was left unchanged.";
+const char CHANGED_BY_OTHER[] = "The file holds what another program or workstation saved.";
+// Another save's replace takes the old file away for a moment: a file
+// that was there and seems gone is looked for again before anyone is asked.
+const int ABSENT_LOOKS = 5;
+const DWORD ABSENT_PAUSE_MS = 50;
 
 // The reason of a failed run-time library call: the system error behind it
 // when there is one, else the library's own.
@@ -189,6 +194,18 @@ bool user_agrees(const QueueListSnapshot &before, const QueueListSnapshot &now, 
                                     MB_YESNO | MB_ICONWARNING | MB_DEFBUTTON2) == IDYES;
 }
 
+void look_before_replacing(const char *path, const QueueListSnapshot &before,
+                           QueueListSnapshot *now)
+{
+    take_queue_list_snapshot(path, now, nullptr);
+    for (int look = 1; look < ABSENT_LOOKS && now->found == QUEUE_LIST_ABSENT &&
+                       before.found == QUEUE_LIST_READ;
+         look++) {
+        system_calls.sleep(ABSENT_PAUSE_MS);
+        take_queue_list_snapshot(path, now, nullptr);
+    }
+}
+
 enum ReplaceOutcome {
     REPLACE_DONE,
     REPLACE_RACED,   // another save came in between: the file holds what it saved
@@ -224,7 +241,9 @@ ReplaceOutcome replace_file(const char *temp, const char *path, const char *back
             MoveFileExA(backup, path, MOVEFILE_WRITE_THROUGH);
         else
             DeleteFileA(backup);
-        if (error == ERROR_FILE_NOT_FOUND && GetFileAttributesA(path) == INVALID_FILE_ATTRIBUTES)
+        // The file went away between the look and the replace: another
+        // save was replacing it.
+        if (error == ERROR_FILE_NOT_FOUND)
             return REPLACE_RACED;
         system_reason(error, reason, reason_size);
         return REPLACE_FAILED;
@@ -283,7 +302,7 @@ int save_queue_list_file(const char *path, const QueueListSnapshot *seen, char *
         }
 
         QueueListSnapshot now;
-        take_queue_list_snapshot(path, &now, nullptr);
+        look_before_replacing(path, before, &now);
         const char *refusal = nullptr;
         if (now.found == QUEUE_LIST_UNREADABLE) {
             step = "Reading the file before replacing it";
@@ -311,9 +330,13 @@ int save_queue_list_file(const char *path, const QueueListSnapshot *seen, char *
         switch (outcome) {
         case REPLACE_DONE:
             return 1;
-        case REPLACE_FAILED:
-            describe(failure, failure_size, path, "Replacing the file", reason);
+        case REPLACE_FAILED: {
+            QueueListSnapshot after;
+            take_queue_list_snapshot(path, &after, nullptr);
+            describe_outcome(failure, failure_size, path, "Replacing the file", reason,
+                             same_queue_list_found(after, now) ? LEFT_UNCHANGED : CHANGED_BY_OTHER);
             return 0;
+        }
         case REPLACE_KEPT_ASIDE: {
             char kept[sizeof backup + 100];
             snprintf(kept, sizeof kept,
@@ -330,7 +353,7 @@ int save_queue_list_file(const char *path, const QueueListSnapshot *seen, char *
     }
     describe_outcome(failure, failure_size, path, "Replacing the file",
                      "Other programs or workstations kept changing it while trellis was saving.",
-                     "The file holds what the last of them saved.");
+                     CHANGED_BY_OTHER);
     return 0;
 }
 
