@@ -3,6 +3,8 @@
 // QUEUE_LIST_LINE_SIZE - 1 characters), made from the file's raw bytes.
 #include "store/queue_list_bytes.h"
 
+#include <cstring>
+
 #include "store/config_state.h"
 
 namespace {
@@ -31,19 +33,37 @@ void begin_queue_list_bytes(QueueListSplitter *splitter)
     splitter->carriage_return = false;
 }
 
+// Copies runs of ordinary bytes at once; only line ends and carriage
+// returns are handled one by one.
 void feed_queue_list_bytes(QueueListSplitter *splitter, const char *data, size_t size)
 {
-    for (size_t i = 0; i < size; i++) {
-        char c = data[i];
+    size_t i = 0;
+    while (i < size) {
         if (splitter->carriage_return) {
             splitter->carriage_return = false;
-            if (c != '\n')
+            if (data[i] != '\n')
                 put_byte(splitter, '\r');
         }
-        if (c == '\r')
-            splitter->carriage_return = true;
-        else
-            put_byte(splitter, c);
+        size_t take = size - i;
+        if (take > PIECE_SIZE - splitter->used)
+            take = PIECE_SIZE - splitter->used;
+        const char *feed = static_cast<const char *>(memchr(data + i, '\n', take));
+        size_t run = feed != nullptr ? static_cast<size_t>(feed - (data + i)) : take;
+        const char *ret = static_cast<const char *>(memchr(data + i, '\r', run));
+        if (ret != nullptr)
+            run = static_cast<size_t>(ret - (data + i));
+        memcpy(splitter->line + splitter->used, data + i, run);
+        splitter->used += run;
+        i += run;
+        if (run < take) {
+            if (data[i] == '\r')
+                splitter->carriage_return = true;
+            else
+                put_byte(splitter, '\n');
+            i++;
+        } else if (splitter->used == PIECE_SIZE) {
+            end_piece(splitter);
+        }
     }
 }
 
