@@ -10,7 +10,7 @@
 #include <cstdlib>
 #include <string>
 
-#include "store/queue_list_lines.h"
+#include "store/queue_list_bytes.h"
 
 namespace {
 

@@ -1,4 +1,5 @@
-// Feeds any bytes to the queue.lst reader, then checks the round trip: the
+// Feeds any bytes (Ctrl-Z, NUL and lone carriage returns included) to the
+// queue.lst reader, then checks the round trip: the
 // content written from a state reads back to the nodes the writer promises.
 // Two states are tried per input: the one the reader made of the bytes, and
 // one built directly from the bytes with nodes that differ in case and
@@ -11,7 +12,7 @@
 
 #include "store/config_state.h"
 #include "store/queue_list_content.h"
-#include "store/queue_list_lines.h"
+#include "store/queue_list_bytes.h"
 
 namespace {
 
@@ -19,14 +20,12 @@ struct Saved {
     NodeSlots nodes[PRODUCT_COUNT];
 };
 
+// The reader's binary path: the bytes as the file holds them, cut into
+// lines as the entry point cuts them.
 void read_bytes(const uint8_t *data, size_t size)
 {
     transfer_queue_config(CONFIG_LOAD, PRODUCT_ALL, nullptr, nullptr);
-    FILE *f = fmemopen(const_cast<uint8_t *>(data), size, "r");
-    if (f == nullptr)
-        return;
-    read_queue_list_stream(f);
-    fclose(f);
+    read_queue_list_bytes(reinterpret_cast<const char *>(data), size);
 }
 
 void save_state(Saved *saved)
@@ -38,8 +37,22 @@ void save_state(Saved *saved)
     }
 }
 
-// Reading the writer's content gives every slot its node, except that when
-// no queue line is written every queue slot gets the product's node.
+// The content with CR LF line ends, as the product's text-mode save puts
+// it on disk.
+size_t with_crlf(const char *content, size_t length, char *out)
+{
+    size_t n = 0;
+    for (size_t i = 0; i < length; i++) {
+        if (content[i] == '\n')
+            out[n++] = '\r';
+        out[n++] = content[i];
+    }
+    return n;
+}
+
+// Reading the writer's content, with either line end, gives every slot its
+// node, except that when no queue line is written every queue slot gets the
+// product's node.
 void check_round_trip()
 {
     Saved before;
@@ -48,19 +61,26 @@ void check_round_trip()
     int length = format_queue_list(content, sizeof content);
     if (length < 0)
         abort();
-    read_bytes(reinterpret_cast<const uint8_t *>(content), static_cast<size_t>(length));
-    Saved after;
-    save_state(&after);
-    for (int i = 0; i < PRODUCT_COUNT; i++) {
-        const NodeSlots &b = before.nodes[i];
-        int count = ProductCatalogue[i].entry_count;
-        bool differ = false;
-        for (int j = 0; j + 1 < count; j++)
-            differ = differ || (b[j + 1][0] != '\0' && strcmp(b[j + 1], b[j]) != 0);
-        for (int k = 0; k < count; k++) {
-            const char *expected = differ || k == 0 ? b[k] : b[0];
-            if (strcmp(after.nodes[i][k], expected) != 0)
-                abort();
+    static char on_disk[2 * QUEUE_LIST_CONTENT_SIZE];
+    size_t disk_length = with_crlf(content, static_cast<size_t>(length), on_disk);
+    for (int form = 0; form < 2; form++) {
+        if (form == 0)
+            read_bytes(reinterpret_cast<const uint8_t *>(content), static_cast<size_t>(length));
+        else
+            read_bytes(reinterpret_cast<const uint8_t *>(on_disk), disk_length);
+        Saved after;
+        save_state(&after);
+        for (int i = 0; i < PRODUCT_COUNT; i++) {
+            const NodeSlots &b = before.nodes[i];
+            int count = ProductCatalogue[i].entry_count;
+            bool differ = false;
+            for (int j = 0; j + 1 < count; j++)
+                differ = differ || (b[j + 1][0] != '\0' && strcmp(b[j + 1], b[j]) != 0);
+            for (int k = 0; k < count; k++) {
+                const char *expected = differ || k == 0 ? b[k] : b[0];
+                if (strcmp(after.nodes[i][k], expected) != 0)
+                    abort();
+            }
         }
     }
 }

@@ -16,14 +16,34 @@ bool is_control(char c)
     return u < 32 || u == 127;
 }
 
+// A piece of a line: its bytes may hold NUL, which matches no word and no
+// value, so every length is carried rather than found by a terminator.
+struct Piece {
+    const char *text;
+    size_t length;
+};
+
 // The number of characters before the first stop character or the end of
-// the text; a plain loop is faster than strcspn on these short lines.
-size_t span_until(const char *text, char stop)
+// the piece; a plain loop is faster than memchr on these short lines.
+size_t span_until(Piece piece, char stop)
 {
     size_t length = 0;
-    while (text[length] != '\0' && text[length] != stop)
+    while (length < piece.length && piece.text[length] != stop)
         length++;
     return length;
+}
+
+size_t span_blanks(Piece piece)
+{
+    size_t length = 0;
+    while (length < piece.length && piece.text[length] == ' ')
+        length++;
+    return length;
+}
+
+Piece after(Piece piece, size_t count)
+{
+    return Piece{piece.text + count, piece.length - count};
 }
 
 // The length of the first length characters of text once the control
@@ -68,55 +88,63 @@ void measure_catalogue_words()
 }
 
 // An indented line stands for its first word: from its first non-blank up
-// to the next blank, or to the end of the piece. Cut in place.
-char *first_word(char *line)
+// to the next blank, or to the end of the piece.
+Piece first_word(Piece line)
 {
-    char *start = line + strspn(line, " ");
-    start[span_until(start, ' ')] = '\0';
-    return start;
+    Piece word = after(line, span_blanks(line));
+    word.length = span_until(word, ' ');
+    return word;
 }
 
-bool is_blank_or_comment(const char *line)
+bool is_blank_or_comment(Piece line)
 {
-    char c = line[0];
-    return c == '\0' || c == '#' || c == ';' || c == '\n' || c == '\r';
+    if (line.length == 0)
+        return true;
+    char c = line.text[0];
+    return c == '#' || c == ';' || c == '\n' || c == '\r';
 }
 
 // The product word runs from after the first "_" to the next blank or to the
 // end of the piece, line end included.
-ProductCode header_product(const char *line)
+ProductCode header_product(Piece line)
 {
-    const char *underscore = strchr(line, '_');
-    if (underscore == nullptr)
+    size_t underscore = span_until(line, '_');
+    if (underscore == line.length)
         return PRODUCT_NONE;
-    const char *word = underscore + 1;
+    Piece word = after(line, underscore + 1);
     size_t length = span_until(word, ' ');
     for (int i = 0; i < PRODUCT_COUNT; i++) {
-        if (same_any_case(word, length, ProductCatalogue[i].section_word, section_word_length[i]))
+        if (same_any_case(word.text, length, ProductCatalogue[i].section_word,
+                          section_word_length[i]))
             return ProductCatalogue[i].code;
     }
     return PRODUCT_NONE;
 }
 
-// The value is the first word after the "=" (rest is null for a line
+// The value is the first word after the "=" (has_rest false for a line
 // without one), without the control characters at its end. Empty when
 // nothing but blanks follows, or when the word starts with "#", ";" or any
 // control character (line ends, a tab). Returns 0 for a value that does not
-// fit a node slot: such a line is ignored rather than stored as a cut,
-// wrong node name.
-int take_value(const char *rest, char *value)
+// fit a node slot or that holds a NUL byte: such a line is ignored rather
+// than stored as a cut, wrong node name.
+int take_value(bool has_rest, Piece rest, char *value)
 {
     memset(value, 0, NODE_NAME_SIZE);
-    if (rest == nullptr)
+    if (!has_rest)
         return 1;
-    while (*rest == ' ')
-        rest++;
-    if (rest[0] == '\0' || rest[0] == '#' || rest[0] == ';' || is_control(rest[0]))
+    rest = after(rest, span_blanks(rest));
+    if (rest.length == 0)
         return 1;
-    size_t length = length_without_trailing_controls(rest, span_until(rest, ' '));
+    char first = rest.text[0];
+    if (first == '#' || first == ';' || is_control(first))
+        return 1;
+    size_t word = span_until(rest, ' ');
+    if (memchr(rest.text, '\0', word) != nullptr)
+        return 0;
+    size_t length = length_without_trailing_controls(rest.text, word);
     if (length >= static_cast<size_t>(NODE_NAME_SIZE))
         return 0;
-    memcpy(value, rest, length);
+    memcpy(value, rest.text, length);
     return 1;
 }
 
@@ -175,13 +203,14 @@ void begin_queue_list_read(QueueListReadState *state)
     }
 }
 
-void judge_queue_list_line(QueueListReadState *state, char *line)
+void judge_queue_list_line(QueueListReadState *state, const char *text, size_t length)
 {
-    if (line[0] == ' ')
+    Piece line = {text, length};
+    if (length > 0 && text[0] == ' ')
         line = first_word(line);
     if (is_blank_or_comment(line))
         return;
-    if (line[0] == '[') {
+    if (line.text[0] == '[') {
         store_pending(state);
         state->product = header_product(line);
         state->entry = product_entry(state->product);
@@ -193,11 +222,12 @@ void judge_queue_list_line(QueueListReadState *state, char *line)
 
     // The key is the text before the first "=", or the whole piece.
     size_t key_length = span_until(line, '=');
-    const char *rest = line[key_length] == '=' ? line + key_length + 1 : nullptr;
+    bool has_rest = key_length < line.length;
+    Piece rest = has_rest ? after(line, key_length + 1) : Piece{line.text, 0};
     char value[NODE_NAME_SIZE];
 
-    if (same_any_case(line, key_length, NODE_KEY, sizeof NODE_KEY - 1)) {
-        if (!take_value(rest, value))
+    if (same_any_case(line.text, key_length, NODE_KEY, sizeof NODE_KEY - 1)) {
+        if (!take_value(has_rest, rest, value))
             return;
         load_current(state);
         for (int k = 0; k < MAX_QUEUE_SLOTS; k++)
@@ -205,8 +235,8 @@ void judge_queue_list_line(QueueListReadState *state, char *line)
         state->changed = true;
         return;
     }
-    int slot = queue_slot(product, line, key_length);
-    if (slot == 0 || !take_value(rest, value))
+    int slot = queue_slot(product, line.text, key_length);
+    if (slot == 0 || !take_value(has_rest, rest, value))
         return;
     load_current(state);
     memcpy(state->nodes[slot], value, NODE_NAME_SIZE);
@@ -216,53 +246,4 @@ void judge_queue_list_line(QueueListReadState *state, char *line)
 void finish_queue_list_read(QueueListReadState *state)
 {
     store_pending(state);
-}
-
-// Cuts the file into the pieces fgets with a QUEUE_LIST_LINE_SIZE buffer
-// would give (up to and including a line feed, or QUEUE_LIST_LINE_SIZE - 1
-// characters), reading it in blocks: one fgets call per piece costs as much
-// as judging the piece.
-void read_queue_list_stream(FILE *file)
-{
-    QueueListReadState state;
-    begin_queue_list_read(&state);
-    const size_t piece_size = QUEUE_LIST_LINE_SIZE - 1;
-    char block[16384];
-    char line[QUEUE_LIST_LINE_SIZE];
-    size_t used = 0;
-    size_t count;
-    while ((count = fread(block, 1, sizeof block, file)) > 0) {
-        size_t at = 0;
-        while (at < count) {
-            size_t take = count - at;
-            if (take > piece_size - used)
-                take = piece_size - used;
-            const char *feed = static_cast<const char *>(memchr(block + at, '\n', take));
-            if (feed != nullptr)
-                take = static_cast<size_t>(feed - (block + at)) + 1;
-            memcpy(line + used, block + at, take);
-            used += take;
-            at += take;
-            if (feed != nullptr || used == piece_size) {
-                line[used] = '\0';
-                judge_queue_list_line(&state, line);
-                used = 0;
-            }
-        }
-    }
-    if (used > 0) {
-        line[used] = '\0';
-        judge_queue_list_line(&state, line);
-    }
-    finish_queue_list_read(&state);
-}
-
-void read_queue_list_file(const char *path)
-{
-    transfer_queue_config(CONFIG_LOAD, PRODUCT_ALL, nullptr, nullptr);
-    FILE *file = fopen(path, "r");
-    if (file == nullptr)
-        return;
-    read_queue_list_stream(file);
-    fclose(file);
 }

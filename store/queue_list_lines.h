@@ -1,9 +1,9 @@
-// Judging the lines of queue.lst and filling queue_config from them, on a
-// given stream or path. Free of windows.h; read_queue_list wraps it with the
-// path from locate_queue_list.
+// Judging the lines of queue.lst and filling queue_config from them, one
+// piece at a time. Free of windows.h; queue_list_bytes cuts a file's bytes
+// into the pieces.
 #pragma once
 
-#include <cstdio>
+#include <cstddef>
 
 #include "store/config_state.h"
 
@@ -23,16 +23,9 @@ struct QueueListReadState {
 // No current product, empty nodes, overwrite flags 1.
 void begin_queue_list_read(QueueListReadState *state);
 
-// Judges one piece (NUL-terminated, may be changed in place). Its effect
+// Judges one piece of length bytes, which may hold NUL bytes. Its effect
 // reaches queue_config at the next header or at finish_queue_list_read.
-void judge_queue_list_line(QueueListReadState *state, char *line);
+void judge_queue_list_line(QueueListReadState *state, const char *line, size_t length);
 
 // Puts what the last lines changed into queue_config.
 void finish_queue_list_read(QueueListReadState *state);
-
-// Applies every line of the stream to queue_config, without resetting it first.
-void read_queue_list_stream(FILE *file);
-
-// Resets queue_config and fills it from the file at path; a file that cannot
-// be opened leaves the reset state.
-void read_queue_list_file(const char *path);

@@ -1,21 +1,29 @@
 // Saving queue.lst without ever destroying it: the content goes into a new
-// file beside it, and only a complete, closed file replaces it, in one step.
+// file beside it, and only a complete, closed file replaces it, in one step,
+// and only when the file there is the one the reader saw or the user agrees.
 #pragma once
 
 #include <cstddef>
 #include <cstdio>
 
+#include "store/queue_list_snapshot.h"
+
 // Room for the failure text: the path of queue.lst and the system's reason.
-const int QUEUE_LIST_FAILURE_SIZE = 1600;
+const int QUEUE_LIST_FAILURE_SIZE = 3 * QUEUE_LIST_PATH_SIZE;
 
 // Puts the content into the new file, as fwrite does. Tests replace it to
 // make a write fail part-way, as a full disk or a dropped drive would.
 extern size_t (*queue_list_write_step)(const void *data, size_t size, size_t count, FILE *file);
 
-// Writes queue_config to path. Returns 1 when path now holds the new
-// content; otherwise 0, with the file at path as it was, no new file left
-// behind, and failure holding which file could not be written and why.
-int save_queue_list_file(const char *path, char *failure, size_t failure_size);
+// Writes queue_config to path. Right before replacing, the file at path is
+// looked at: when it is not what seen found (the same bytes, or no file
+// either time), a message box asks whether to replace it. A file that cannot
+// be read then, or has the read-only attribute, is never replaced. Returns 1
+// when path now holds the new content; otherwise 0, with no new file left
+// behind and failure saying which file could not be written, why, and what
+// the file now holds.
+int save_queue_list_file(const char *path, const QueueListSnapshot *seen, char *failure,
+                         size_t failure_size);
 
 // Tells the user why queue.lst was not saved: a message box, or standard
 // output in a batch job, where nobody could answer a box.

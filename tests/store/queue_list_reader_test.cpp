@@ -1,4 +1,4 @@
-#include "store/queue_list_lines.h"
+#include "store/queue_list_bytes.h"
 #include "store/queue_list_reader.h"
 
 #include <gtest/gtest.h>
@@ -71,6 +71,11 @@ std::string long_line_200()
     return "#" + std::string(130, 'x') + "node=serverA" + std::string(56, ' ') + "\n";
 }
 
+// A NUL inside a value, a key and a header word; one after a value's blank.
+const char NUL_LINES[] = "[ZY_Clash Queues]\nnode=serverA\nZYreport=serv\0erB\nnode=x\0\n"
+                         "ZYclash_server=serverC \0note\nno\0de=serverE\n"
+                         "[ZY_Cl\0ash Queues]\nnode=serverD\n";
+
 const ReadCase READ_CASES[] = {
     {"empty file", "", {}},
     {"comments and blank lines only", "# note\n; note\n\n\r\n   \n", {}},
@@ -119,6 +124,15 @@ const ReadCase READ_CASES[] = {
      {{PRODUCT_CLASH, 0, 3, "serverA"}, {PRODUCT_CLASH, 1, 1, "abcdefghijklmnopqrs"}}},
     {"value starting with a tab is empty", "[ZY_Clash Queues]\nnode=serverA\nZYreport=\tserverB\n",
      {{PRODUCT_CLASH, 0, 3, "serverA"}, {PRODUCT_CLASH, 1, 1, ""}}},
+    {"Ctrl-Z is a byte like any other", "[ZY_Clash Queues]\r\n\x1a\r\nnode=serverA\x1a\r\n\x1a"
+     "[ZY_Draw Queues]\r\n[ZY_Draw Queues]\r\nZYplot=serverB\r\n",
+     {{PRODUCT_CLASH, 0, 3, "serverA"}, {PRODUCT_DRAW, 2, 2, "serverB"}}},
+    {"a value holding NUL is ignored; NUL after the value's blank is not",
+     std::string(NUL_LINES, sizeof NUL_LINES - 1),
+     {{PRODUCT_CLASH, 0, 3, "serverA"}, {PRODUCT_CLASH, 2, 2, "serverC"}}},
+    {"a lone carriage return stays in the line, as a text-mode read keeps it",
+     "[ZY_Clash Queues]\nnode=serverA\rZYreport=x\n",
+     {{PRODUCT_CLASH, 0, 3, "serverA\rZYreport=x"}}},
     {"first byte above 127 is an ordinary line; such bytes in values are kept",
      "[ZY_Clash Queues]\n\xe9node=serverB\nZYreport=s\xe9rver\n",
      {{PRODUCT_CLASH, 1, 1, "s\xe9rver"}}},
@@ -141,6 +155,19 @@ INSTANTIATE_TEST_SUITE_P(Lines, QueueListReader, ::testing::ValuesIn(READ_CASES)
                                  name += isalnum(static_cast<unsigned char>(*c)) ? *c : '_';
                              return name;
                          });
+
+// The bytes come in blocks of any size: a CR LF or a piece may be split
+// between two of them.
+TEST_P(QueueListReader, GivesTheSameNodesFedByteByByte)
+{
+    transfer_queue_config(CONFIG_LOAD, PRODUCT_ALL, nullptr, nullptr);
+    QueueListSplitter splitter;
+    begin_queue_list_bytes(&splitter);
+    for (char c : GetParam().text)
+        feed_queue_list_bytes(&splitter, &c, 1);
+    finish_queue_list_bytes(&splitter);
+    expect_nodes(GetParam().nodes);
+}
 
 TEST(QueueListReaderFile, ExampleGivesItsNodesAndOverwriteFlagsStayOne)
 {

@@ -56,6 +56,14 @@ std::string system_text(DWORD code)
     return s;
 }
 
+// What a read of path finds now, as the reader would keep it.
+QueueListSnapshot look_at(const std::string &path)
+{
+    QueueListSnapshot snapshot;
+    take_queue_list_snapshot(path.c_str(), &snapshot, nullptr);
+    return snapshot;
+}
+
 class QueueListSave : public ::testing::Test {
 protected:
     void SetUp() override { store_example_nodes(); }
@@ -74,7 +82,8 @@ protected:
 TEST_F(QueueListSave, ReplacesTheOldFileWithExactlyTheNewContent)
 {
     std::string path = dir.write_file("queue.lst", OLD_CONTENT);
-    ASSERT_EQ(save_queue_list_file(path.c_str(), failure, sizeof failure), 1) << failure;
+    QueueListSnapshot seen = look_at(path);
+    ASSERT_EQ(save_queue_list_file(path.c_str(), &seen, failure, sizeof failure), 1) << failure;
     EXPECT_EQ(read_file_bytes(path), read_file_bytes(example_queue_list_path()));
     EXPECT_EQ(names_in(dir.path()), std::vector<std::string>{"queue.lst"});
 }
@@ -82,15 +91,17 @@ TEST_F(QueueListSave, ReplacesTheOldFileWithExactlyTheNewContent)
 TEST_F(QueueListSave, CreatesTheFileWhenThereIsNone)
 {
     std::string path = dir.path() + "queue.lst";
-    ASSERT_EQ(save_queue_list_file(path.c_str(), failure, sizeof failure), 1) << failure;
+    QueueListSnapshot seen = look_at(path);
+    ASSERT_EQ(save_queue_list_file(path.c_str(), &seen, failure, sizeof failure), 1) << failure;
     EXPECT_EQ(read_file_bytes(path), read_file_bytes(example_queue_list_path()));
 }
 
 TEST_F(QueueListSave, WriteFailingPartWayLeavesTheOldFileAndNoTemporary)
 {
     std::string path = dir.write_file("queue.lst", OLD_CONTENT);
+    QueueListSnapshot seen = look_at(path);
     queue_list_write_step = write_half_then_fail;
-    EXPECT_EQ(save_queue_list_file(path.c_str(), failure, sizeof failure), 0);
+    EXPECT_EQ(save_queue_list_file(path.c_str(), &seen, failure, sizeof failure), 0);
     EXPECT_EQ(read_file_bytes(path), OLD_CONTENT);
     EXPECT_EQ(names_in(dir.path()), std::vector<std::string>{"queue.lst"});
     std::string text = failure;
@@ -102,10 +113,11 @@ TEST_F(QueueListSave, WriteFailingPartWayLeavesTheOldFileAndNoTemporary)
 TEST_F(QueueListSave, OldFileHeldOpenByAnotherProgramIsNotReplaced)
 {
     std::string path = dir.write_file("queue.lst", OLD_CONTENT);
+    QueueListSnapshot seen = look_at(path);
     HANDLE held = CreateFileA(path.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
                               FILE_ATTRIBUTE_NORMAL, nullptr);
     ASSERT_NE(held, INVALID_HANDLE_VALUE);
-    EXPECT_EQ(save_queue_list_file(path.c_str(), failure, sizeof failure), 0);
+    EXPECT_EQ(save_queue_list_file(path.c_str(), &seen, failure, sizeof failure), 0);
     CloseHandle(held);
     EXPECT_EQ(read_file_bytes(path), OLD_CONTENT);
     EXPECT_EQ(names_in(dir.path()), std::vector<std::string>{"queue.lst"});
@@ -120,7 +132,8 @@ TEST_F(QueueListSave, DirectoryThatCannotBeWrittenIsReported)
     for (const std::string &path : paths) {
         SCOPED_TRACE(path);
         failure[0] = '\0';
-        EXPECT_EQ(save_queue_list_file(path.c_str(), failure, sizeof failure), 0);
+        QueueListSnapshot seen = look_at(path);
+        EXPECT_EQ(save_queue_list_file(path.c_str(), &seen, failure, sizeof failure), 0);
         EXPECT_EQ(read_file_bytes(path), "<missing>");
         std::string text = failure;
         EXPECT_NE(text.find(path), std::string::npos) << text;

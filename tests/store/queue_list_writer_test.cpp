@@ -1,5 +1,5 @@
 #include "store/queue_list_content.h"
-#include "store/queue_list_lines.h"
+#include "store/queue_list_bytes.h"
 
 #include <gtest/gtest.h>
 

@@ -1,0 +1,43 @@
+// What a look at queue.lst found: no file, the file's bytes (kept as their
+// size and digest), or a failure to read it with the system's reason. The
+// reader keeps its look for the whole run, so that the save can tell whether
+// the file it is about to replace is still the one the dialog was filled from.
+#pragma once
+
+#include <windows.h>
+
+#include "store/content_digest.h"
+#include "store/queue_list_bytes.h"
+#include "store/queue_list_location.h"
+
+enum QueueListFound {
+    QUEUE_LIST_ABSENT,      // neither the file nor its directory was found
+    QUEUE_LIST_READ,        // every byte was read
+    QUEUE_LIST_UNREADABLE,  // any other failure; reason says which
+};
+
+const int QUEUE_LIST_REASON_SIZE = 512;
+
+struct QueueListSnapshot {
+    QueueListFound found;
+    char path[QUEUE_LIST_PATH_SIZE];  // the full path looked at
+    unsigned long long size;
+    unsigned char digest[CONTENT_DIGEST_SIZE];
+    DWORD attributes;  // of the file read
+    char reason[QUEUE_LIST_REASON_SIZE];
+};
+
+// What read_queue_list found in this run. Before any read it is unreadable,
+// so that a save that no read preceded asks first.
+extern QueueListSnapshot queue_list_seen;
+
+// Looks at the file at path in binary, sharing it with every other reader
+// and writer; its bytes also go to splitter when one is given.
+void take_queue_list_snapshot(const char *path, QueueListSnapshot *snapshot,
+                              QueueListSplitter *splitter);
+
+// Both looks read a file and found the same bytes, wherever each file was.
+bool same_queue_list_bytes(const QueueListSnapshot &a, const QueueListSnapshot &b);
+
+// Both looks found no file, or the same bytes.
+bool same_queue_list_found(const QueueListSnapshot &a, const QueueListSnapshot &b);

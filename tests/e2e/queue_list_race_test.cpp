@@ -1,0 +1,238 @@
+// Two workstations of one project save queue.lst at the same moment: two
+// trellis.exe processes read the same file, each configures ZY_Clash on a
+// node of its own, and both answer Yes to the save question together. Over
+// several rounds the file must always be one writer's complete content, the
+// writer whose content was replaced must have been asked or told so, and no
+// temporary file may be left in the project directory.
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "dialog/resource_ids.h"
+#include "tests/e2e/workstation_test.h"
+
+namespace {
+
+const char MAIN_CAPTION[] = "ZYN Queue Creation";
+const char MESSAGE_CAPTION[] = "ZYN Queue Creation message";
+const char SAVE_QUESTION[] = "Save configuration data to queue.lst file?";
+const char REPLACE_QUESTION[] = "Replace it with this configuration?";
+const char FAILURE_START[] = "The configuration could not be saved to ";
+const char LEFT_UNCHANGED[] = "The file was left unchanged.";
+const char CLASH_KEY[] = "SOFTWARE\\Quorvantis\\ZY_CLASH\\06.00";
+// ZY_Clash stays local in it, so that "Remote Node:" is ticked by the click.
+const char OLD_CONTENT[] = "[ZY_Model Queues]\r\nnode=OLDSRV\r\n";
+const int ROUNDS = 6;
+const DWORD TIMEOUT_MS = 20000;
+const DWORD EXIT_CODE_EXIT = 2;
+
+std::string env_or_empty(const char *name)
+{
+    const char *value = getenv(name);
+    return value != nullptr ? value : "";
+}
+
+std::string computer_name()
+{
+    char name[MAX_COMPUTERNAME_LENGTH + 1];
+    DWORD size = sizeof name;
+    return GetComputerNameA(name, &size) ? std::string(name) : std::string();
+}
+
+// The file Exit + Yes writes with ZY_Clash on node, the ZYreport slots of
+// ZY_Projec and ZY_Report sharing it, and ZY_Model as the old file had it.
+std::string saved_content(const std::string &node)
+{
+    const char *sections[] = {"Data", "Design", "Draw", "Eqp", "Iso", "2D"};
+    std::string text = "[ZY_Clash Queues]\r\nnode=" + node + "\r\n";
+    for (const char *s : sections)
+        text += std::string("\r\n[ZY_") + s + " Queues]\r\nnode=\r\n";
+    text += "\r\n[ZY_Model Queues]\r\nnode=OLDSRV\r\n";
+    text += "\r\n[ZY_Projec Queues]\r\nnode=\r\nZYreport=" + node + "\r\n";
+    text += "\r\n[ZY_Report Queues]\r\nnode=" + node + "\r\n";
+    text += "\r\n[ZY_Review Queues]\r\nnode=\r\n\r\n[ZY_Shell Queues]\r\nnode=\r\n";
+    return text;
+}
+
+std::vector<std::string> names_in(const std::string &dir)
+{
+    std::vector<std::string> names;
+    WIN32_FIND_DATAA entry;
+    HANDLE find = FindFirstFileA((dir + "*").c_str(), &entry);
+    if (find == INVALID_HANDLE_VALUE)
+        return names;
+    do {
+        std::string name = entry.cFileName;
+        if (name != "." && name != "..")
+            names.push_back(name);
+    } while (FindNextFileA(find, &entry));
+    FindClose(find);
+    return names;
+}
+
+// One workstation: its process, the person at it, and what it was shown
+// after answering Yes to the save question.
+struct Saver {
+    std::string node;
+    ProgramRun run;
+    ScreenUser user;
+    bool asked = false;      // the question about a file it had not read
+    int answer = 0;          // its answer to that question
+    std::vector<std::string> failures;
+};
+
+class QueueListRace : public WorkstationTest {
+protected:
+    void SetUp() override
+    {
+        WorkstationTest::SetUp();
+        built = {env_or_empty("TRELLIS_EXE"), env_or_empty("ZYNMOUNT_DLL"),
+                 env_or_empty("JOBVEX_DLL"), env_or_empty("VELMORA2_DLL")};
+        ASSERT_FALSE(built.trellis.empty()) << "TRELLIS_EXE names no program";
+        project = scratch->make_dir("project") + "\\";
+        registry_create_key(SERVICE_KEY);
+        std::string dir = scratch->path() + "zyn\\zyclash";
+        scratch->write_file("zyn\\zyclash\\bin\\zyclash.exe", "");
+        registry_set_string(CLASH_KEY, "PathName", dir);
+        trellis = install_trellis(built, scratch->path() + "bin\\", WITH_BOTH);
+        ASSERT_FALSE(trellis.empty());
+    }
+    void TearDown() override
+    {
+        for (Saver &s : savers) {
+            user_detach(&s.user);
+            end_program(&s.run);
+        }
+        WorkstationTest::TearDown();
+    }
+
+    // Started, ZY_Clash on the saver's node, Exit: the save question is open.
+    void bring_to_save_question(Saver *s)
+    {
+        LaunchRequest request{trellis, "", scratch->path() + "bin\\",
+                              {{"PROJ_FILE", project},
+                               {"PROJ_ADDR", computer_name()},
+                               {"ENVIRONMENT", ""},
+                               {"ZYN_UNC_FILES", ""}}};
+        DWORD error = 0;
+        ASSERT_TRUE(launch_program(request, &s->run, &error)) << error;
+        user_attach(&s->user, s->run);
+        HWND dialog = wait_ready_window(s->user, MAIN_CAPTION, TIMEOUT_MS);
+        ASSERT_NE(dialog, nullptr);
+        ASSERT_EQ(click_control(&s->user, dialog, IDC_PRODUCT_CLASH), Settled::IDLE);
+        ASSERT_EQ(click_control(&s->user, dialog, IDC_REMOTE_NODE), Settled::IDLE);
+        ASSERT_EQ(type_into_combo(&s->user, dialog, IDC_NODE_LIST, s->node), Settled::IDLE);
+        ASSERT_EQ(move_focus_on(&s->user, dialog), Settled::IDLE);
+        ASSERT_EQ(click_control(&s->user, dialog, IDC_EXIT_BUTTON), Settled::BOX_OPEN);
+        HWND box = wait_message_box(s->user, TIMEOUT_MS);
+        ASSERT_NE(box, nullptr);
+        ASSERT_EQ(message_box_text(box), SAVE_QUESTION);
+    }
+
+    // Answers whatever the saver shows next until it ends: the question
+    // with answer, a failure with OK.
+    void follow_to_the_end(Saver *s, int answer)
+    {
+        for (;;) {
+            Settled settled = user_settle(&s->user, TIMEOUT_MS);
+            if (settled != Settled::BOX_OPEN) {
+                ASSERT_TRUE(settled == Settled::EXITED || settled == Settled::IDLE)
+                    << settled_name(settled);
+                break;
+            }
+            HWND box = wait_message_box(s->user, TIMEOUT_MS);
+            ASSERT_NE(box, nullptr);
+            ASSERT_EQ(window_caption(box), MESSAGE_CAPTION);
+            std::string text = message_box_text(box);
+            Settled after;
+            if (text.find(FAILURE_START) != 0) {
+                EXPECT_EQ(text.find(project + "queue.lst\n\n"), 0u) << text;
+                EXPECT_NE(text.find(REPLACE_QUESTION), std::string::npos) << text;
+                s->asked = true;
+                s->answer = answer;
+                ASSERT_TRUE(press_box_button(&s->user, box, answer, &after));
+            } else {
+                s->failures.push_back(text);
+                ASSERT_TRUE(press_box_button(&s->user, box, IDOK, &after));
+            }
+        }
+        DWORD code = 0;
+        ASSERT_TRUE(wait_program_exit(&s->run, TIMEOUT_MS, &code));
+        EXPECT_EQ(code, EXIT_CODE_EXIT);
+    }
+
+    BuiltBinaries built;
+    std::string project;
+    std::string trellis;
+    Saver savers[2];
+};
+
+}  // namespace
+
+TEST_F(QueueListRace, TwoSaversAtOnceNeverLoseAFileUnasked)
+{
+    savers[0].node = "SRV1";
+    savers[1].node = "SRV2";
+    std::string path = project + "queue.lst";
+    for (int round = 0; round < ROUNDS; round++) {
+        SCOPED_TRACE("round " + std::to_string(round));
+        scratch->write_file("project\\queue.lst", OLD_CONTENT);
+        for (Saver &s : savers) {
+            s.asked = false;
+            s.answer = 0;
+            s.failures.clear();
+            bring_to_save_question(&s);
+            if (HasFatalFailure())
+                return;
+        }
+        // Both press Yes in the same moment.
+        HWND yes[2];
+        for (int i = 0; i < 2; i++)
+            yes[i] = GetDlgItem(wait_message_box(savers[i].user, TIMEOUT_MS), IDYES);
+        for (HWND button : yes)
+            PostMessageA(button, BM_CLICK, 0, 0);
+        for (HWND button : yes) {
+            DWORD start = now_ms();
+            while (IsWindow(button) && now_ms() - start < TIMEOUT_MS)
+                Sleep(1);
+        }
+        // The one asked about the other's file answers Yes and No in turn.
+        int answer = round % 2 == 0 ? IDYES : IDNO;
+        for (Saver &s : savers) {
+            follow_to_the_end(&s, answer);
+            if (HasFatalFailure())
+                return;
+            user_detach(&s.user);
+            end_program(&s.run);
+        }
+
+        std::string final_content = read_file_bytes(path);
+        int winner = final_content == saved_content("SRV1")   ? 0
+                     : final_content == saved_content("SRV2") ? 1
+                                                              : -1;
+        ASSERT_NE(winner, -1) << "queue.lst holds neither save:\n" << final_content;
+        const Saver &won = savers[winner];
+        const Saver &lost = savers[1 - winner];
+        // The file is the winner's: it replaced what it read, or was asked.
+        EXPECT_TRUE(!won.asked || won.answer == IDYES);
+        EXPECT_TRUE(won.failures.empty()) << won.failures[0];
+        // When the other's save went through too, the winner replaced it
+        // only after a Yes; otherwise the other was asked and said No, or
+        // was told its save did not happen.
+        bool lost_saved = (!lost.asked || lost.answer == IDYES) && lost.failures.empty();
+        if (lost_saved) {
+            EXPECT_TRUE(won.asked && won.answer == IDYES)
+                << won.node << " replaced " << lost.node << "'s save unasked";
+        }
+        // Nobody is told the file was left unchanged unless they chose so.
+        for (const Saver &s : savers) {
+            bool chose_to_keep = s.asked && s.answer == IDNO;
+            for (const std::string &failure : s.failures) {
+                if (!chose_to_keep) {
+                    EXPECT_EQ(failure.find(LEFT_UNCHANGED), std::string::npos) << failure;
+                }
+            }
+        }
+        EXPECT_EQ(names_in(project), std::vector<std::string>{"queue.lst"});
+    }
+}
