@@ -43,8 +43,8 @@ void show_pass_report(int batch_job)
     if (batch_job) {
         printf("\n%s\n", PASS_REPORT_HEADING);
         for (int i = 0; i < line_count; i++)
-            printf("%s\n", lines[i]);
-        printf("\n");
+            printf("\n%s", lines[i]);
+        printf("\n\n");
         fflush(stdout);
         return;
     }
