@@ -9,9 +9,12 @@
 #include "app/program_instance.h"
 #include "app/system_calls.h"
 #include "batch/creation_pass.h"
+#include "batch/jobvex_binding.h"
+#include "batch/pass_report.h"
 #include "batch/queue_key.h"
 #include "dialog/main_dialog.h"
 #include "dialog/resource_ids.h"
+#include "store/batch_environment.h"
 
 namespace {
 
@@ -95,6 +98,9 @@ int run_trellis(HINSTANCE instance, const char *command_line)
         system_calls.sleep(WAIT_WINDOW_PAUSE_MS);
         if (progress != nullptr)
             DestroyWindow(progress);
+        show_pass_report(batch_environment());
+        if (pass_report_count() > 0 || jobvex_unusable())
+            return EXIT_QUEUES_NOT_CREATED;
     }
     return (int)end_code;
 }

@@ -1,7 +1,7 @@
 // The spine of a run: the quiet flag, the check for the batch service (with
 // the warning for a freshly installed workstation without it), the main
 // dialog, and for the dialog's create code the creation pass under the
-// progress window. WinMain only calls run_trellis.
+// progress window and its report. WinMain only calls run_trellis.
 #pragma once
 
 #include <windows.h>
@@ -10,8 +10,14 @@
 
 const DWORD WAIT_WINDOW_PAUSE_MS = 1500;
 
-// Runs the program; answers its exit code. command_line is the text after
-// the program name.
+// The exit code of a creation pass that reported a queue it could not
+// create, remove or restore, or that could not use the batch service's
+// library.
+const int EXIT_QUEUES_NOT_CREATED = 3;
+
+// Runs the program; answers its exit code (the dialog's end code, or
+// EXIT_QUEUES_NOT_CREATED after a pass that did not do all it was asked).
+// command_line is the text after the program name.
 int run_trellis(HINSTANCE instance, const char *command_line);
 
 // Quiet mode is on only for a command line of exactly "-q".

@@ -1,13 +1,17 @@
 // The creation pass: creates, replaces or leaves the queues of every product
-// that is installed and was selected, as queue_config says.
+// that is installed and was selected, as queue_config says. What it could
+// not do is collected in the pass report (batch/pass_report.h).
 #pragma once
 
 #include "app/product_catalogue.h"
 
+// Starts a fresh pass report, then walks the products.
 void create_queues();
 
 // The decision for one queue of a product: exists is 1 when its queue key
 // opened. Absent: created (pipe queue when its slot has a node, batch queue
 // otherwise). Present: removed and created again when its overwrite flag is
-// 1 and the removal succeeded, else left alone.
+// 1, its description could be kept and its destination is known; restored
+// from that description when the new creation fails. Every failure adds a
+// line to the pass report.
 void create_one_queue(ProductCode code, const char *queue, int exists);

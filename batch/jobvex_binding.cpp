@@ -1,4 +1,5 @@
-// Binds jobvex.dll by ordinal at the first call into it. When the library or
+// Binds jobvex.dll by ordinal at the first call into it, loaded by full path
+// from where the suite's libraries are installed. When the library or
 // one of its ordinals cannot be had, every call answers JOBVEX_UNAVAILABLE
 // and the user is told once per run, so the program keeps working (and can
 // say what is wrong) on a workstation without the batch service's library.
@@ -6,7 +7,9 @@
 
 #include <cstdio>
 
+#include "app/suite_library.h"
 #include "app/system_calls.h"
+#include "app/system_text.h"
 
 namespace {
 
@@ -46,37 +49,33 @@ const JobvexCalls UNAVAILABLE_CALLS = {
 
 HMODULE library = nullptr;
 bool user_told = false;
+bool unusable = false;
 
-// The system's own text for an error code, without its line break.
-void system_reason(DWORD error, char *text, size_t size)
-{
-    DWORD length = FormatMessageA(FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS,
-                                  nullptr, error, 0, text, (DWORD)size, nullptr);
-    while (length > 0 && (text[length - 1] == '\r' || text[length - 1] == '\n' ||
-                          text[length - 1] == ' '))
-        text[--length] = '\0';
-    if (length == 0)
-        snprintf(text, size, "system error %lu", (unsigned long)error);
-}
-
-void tell_user_once(DWORD error, int missing_ordinal)
+// The first time the library cannot be used, the user is told why and
+// where it was looked for.
+void tell_user_once(const SuiteLibrarySearch &search, DWORD error, int missing_ordinal)
 {
     if (user_told)
         return;
     user_told = true;
     char reason[512];
-    system_reason(error, reason, sizeof reason);
-    char text[768];
-    if (missing_ordinal == 0)
+    system_error_text(error, reason, sizeof reason);
+    char text[LOOKED_IN_SIZE + 1024];
+    if (search.path[0] == '\0')
         snprintf(text, sizeof text,
                  "The batch service client library jobvex.dll could not be loaded:\n%s\n\n"
+                 "Looked in:\n%s\n\nQueues can be neither read nor created.",
+                 reason, search.looked_in);
+    else if (missing_ordinal == 0)
+        snprintf(text, sizeof text,
+                 "The batch service client library jobvex.dll could not be loaded:\n%s\n%s\n\n"
                  "Queues can be neither read nor created.",
-                 reason);
+                 search.path, reason);
     else
         snprintf(text, sizeof text,
-                 "The batch service client library jobvex.dll could not be loaded:\n"
+                 "The batch service client library jobvex.dll could not be loaded:\n%s\n"
                  "ordinal %d: %s\n\nQueues can be neither read nor created.",
-                 missing_ordinal, reason);
+                 search.path, missing_ordinal, reason);
     system_calls.message_box(nullptr, text, "ERROR", MB_OK | MB_ICONERROR);
 }
 
@@ -98,11 +97,12 @@ bool resolve(int ordinal, Call *call, int *missing_ordinal)
 // expects, so it is not used at all.
 void bind_jobvex()
 {
-    library = LoadLibraryA(JOBVEX_LIBRARY);
+    SuiteLibrarySearch search;
+    library = load_suite_library(JOBVEX_LIBRARY, &search);
     if (library == nullptr) {
-        DWORD error = GetLastError();
         jobvex_calls = UNAVAILABLE_CALLS;
-        tell_user_once(error, 0);
+        unusable = true;
+        tell_user_once(search, search.error, 0);
         return;
     }
     JobvexCalls bound = {};
@@ -118,7 +118,8 @@ void bind_jobvex()
     FreeLibrary(library);
     library = nullptr;
     jobvex_calls = UNAVAILABLE_CALLS;
-    tell_user_once(error, missing);
+    unusable = true;
+    tell_user_once(search, error, missing);
 }
 
 LONG WINAPI bind_then_create(const char *queue, QueueRecord record)
@@ -175,5 +176,11 @@ void restore_jobvex_calls()
         library = nullptr;
     }
     user_told = false;
+    unusable = false;
     jobvex_calls = UNBOUND_CALLS;
+}
+
+int jobvex_unusable()
+{
+    return unusable ? 1 : 0;
 }

@@ -34,3 +34,7 @@ extern JobvexCalls jobvex_calls;
 // Back to binding at first use; forgets an earlier binding and that the user
 // was told the library is missing.
 void restore_jobvex_calls();
+
+// 1 once this run found that the library, or one of its ordinals, cannot be
+// had; every call then fails.
+int jobvex_unusable();

@@ -48,17 +48,27 @@ bool node_answers_registry(const char *node)
 
 // Hands the record to the service; after a creation the queue is enabled and
 // started, whatever those two calls answer.
-int create_queue(const char *queue, const QueueRecord &record, int *denied_latch)
+LONG hand_over(const char *queue, const QueueRecord &record)
 {
-    if (*denied_latch)
-        return 1;
     LONG status = jobvex_calls.create(queue, record);
     if (status == 0) {
         jobvex_calls.enable(queue);
         jobvex_calls.start(queue);
-        return 0;
     }
-    if (status == STATUS_ACCESS_DENIED) {
+    return status;
+}
+
+// A latched kind is refused as the service refused it the first time.
+int create_queue(const char *queue, const QueueRecord &record, int *denied_latch, LONG *status)
+{
+    if (*denied_latch) {
+        *status = STATUS_ACCESS_DENIED;
+        return 1;
+    }
+    *status = hand_over(queue, record);
+    if (*status == 0)
+        return 0;
+    if (*status == STATUS_ACCESS_DENIED) {
         *denied_latch = 1;
         system_calls.message_box(nullptr, ACCESS_ERROR_TEXT, "WARNING", MB_OK | MB_ICONWARNING);
     }
@@ -67,8 +77,12 @@ int create_queue(const char *queue, const QueueRecord &record, int *denied_latch
 
 }  // namespace
 
-int create_pipe_queue(const char *queue, int32_t setting, const char *node)
+int create_pipe_queue(const char *queue, int32_t setting, const char *node, LONG *status)
 {
+    LONG scratch;
+    if (status == nullptr)
+        status = &scratch;
+    *status = ERROR_INVALID_PARAMETER;
     // A node read back from an existing queue may still carry the two
     // backslashes of its destination; the machine name is what follows them.
     if (node[0] == '\\' && node[1] == '\\')
@@ -83,15 +97,33 @@ int create_pipe_queue(const char *queue, int32_t setting, const char *node)
         return 1;
     const char *entries[2] = {destination, nullptr};
     QueueRecord record = queue_record(queue, QUEUE_KIND_PIPE, setting, entries);
-    return create_queue(queue, record, &pipe_denied_latch);
+    return create_queue(queue, record, &pipe_denied_latch, status);
 }
 
-int create_batch_queue(const char *queue, int32_t setting, const char *entry)
+int create_batch_queue(const char *queue, int32_t setting, const char *entry, LONG *status)
 {
+    LONG scratch;
+    if (status == nullptr)
+        status = &scratch;
     const char *entries[2] = {entry, nullptr};
     QueueRecord record = queue_record(queue, QUEUE_KIND_BATCH, setting, entries);
     record.entry_name = "cmd";
-    return create_queue(queue, record, &batch_denied_latch);
+    return create_queue(queue, record, &batch_denied_latch, status);
+}
+
+LONG restore_queue(const char *queue, const QueueDescription &description)
+{
+    const char *entries[2] = {description.entry, nullptr};
+    QueueRecord record = queue_record(queue, description.kind, description.setting, entries);
+    record.fixed_setting = description.fixed_setting;
+    record.text_field = description.has_text_field ? description.text_field : nullptr;
+    record.entry_name = description.has_entry_name ? description.entry_name : nullptr;
+    return hand_over(queue, record);
+}
+
+int creation_latched(const char *node)
+{
+    return node[0] != '\0' ? pipe_denied_latch : batch_denied_latch;
 }
 
 int delete_queue(const char *queue)

@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "app/absolute_path.h"
 #include "app/text_copy.h"
 
 int product_path_lookup(const char *product_name, char *dir, size_t dir_size)
@@ -30,6 +31,12 @@ int product_path_lookup(const char *product_name, char *dir, size_t dir_size)
         return 0;
     }
     value[size] = '\0';
+    // An empty or relative directory would name a place under the current
+    // directory, which can be a project's network drive: not found.
+    if (!is_absolute_directory(value)) {
+        copy_text(dir, dir_size, "");
+        return 0;
+    }
     copy_text(dir, dir_size, value);
     return 1;
 }

@@ -7,5 +7,6 @@
 const int PATH_NAME_SIZE = 1024;
 
 // 1 with the directory in dir. A key that does not open leaves dir as it was;
-// a key without "PathName" empties it. Both answer 0.
+// a key without "PathName", or whose "PathName" is empty or not an absolute
+// directory, empties it. Those answer 0.
 int product_path_lookup(const char *product_name, char *dir, size_t dir_size);

@@ -4,6 +4,7 @@
 
 #include <cstdio>
 
+#include "app/suite_library.h"
 #include "app/system_calls.h"
 #include "mount/zynmount.h"
 #include "store/batch_environment.h"
@@ -20,7 +21,7 @@ typedef int(__cdecl *WarningBox)(int, int, int, const char *title, int, const ch
 
 void show_mount_warning(const char *message)
 {
-    HMODULE forms = LoadLibraryA("velmora2.dll");
+    HMODULE forms = load_suite_library("velmora2.dll", nullptr);
     WarningBox warning_box =
         forms != nullptr
             ? (WarningBox)(void *)GetProcAddress(forms, MAKEINTRESOURCEA(WARNING_BOX_ORDINAL))

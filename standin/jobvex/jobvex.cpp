@@ -67,13 +67,20 @@ HKEY open_settings()
     return settings;
 }
 
-// The forced status of "<ordinal>:<queue>", else of "<ordinal>".
+// The forced status of "<ordinal>:<queue>:once" (then removed, so that it
+// is answered to one call only), else of "<ordinal>:<queue>", else of
+// "<ordinal>".
 bool forced_status(HKEY settings, int ordinal, const char *queue, LONG *status)
 {
     if (settings == nullptr)
         return false;
     char name[96];
     if (queue != nullptr && valid_queue_name(queue)) {
+        snprintf(name, sizeof name, "%d:%s:once", ordinal, queue);
+        if (read_forced(settings, name, status)) {
+            RegDeleteValueA(settings, name);
+            return true;
+        }
         snprintf(name, sizeof name, "%d:%s", ordinal, queue);
         if (read_forced(settings, name, status))
             return true;

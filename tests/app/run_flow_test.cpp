@@ -227,3 +227,86 @@ TEST_F(RunFlow, TypicalRunCreatesThePipeQueuesOfClash)
     EXPECT_TRUE(pauses[0].progress_centred);
     EXPECT_EQ(find_thread_window(PROGRESS_CAPTION), nullptr);
 }
+
+// ZY_Eqp's first queue exists as a pipe queue and is to be made local; what
+// the stand-in is made to answer decides the report and the exit code.
+TEST_F(RunFlow, FailedQueuesAreReportedOnceAndTheExitCodeIsThree)
+{
+    const char queue_key[] = "SOFTWARE\\Quorvantis\\Batch Service\\Queues\\ZYloadeqp";
+    const struct {
+        const char *what;
+        bool exists;
+        const char *forced;  // a value of the stand-in's test settings, or null
+        DWORD status;
+        int exit_code;
+        const char *report_part;  // "" for no report
+        const char *destination_after;  // null: no queue; "": a batch queue
+    } cases[] = {
+        {"replaced as asked", true, nullptr, 0, 0, "", ""},
+        {"created as asked", false, nullptr, 0, 0, "", ""},
+        {"re-creation refused, restored", true, "4:ZYloadeqp:once", 87, 3,
+         "ZYloadeqp: could not be created anew (status 87: ",
+         "ZYloadeqp@OLD"},
+        {"restore refused too", true, "4:ZYloadeqp", 87, 3,
+         "the queue is LOST, it was a pipe queue to ZYloadeqp@OLD.", nullptr},
+        {"removal refused", true, "7:ZYloadeqp", 5, 3,
+         "ZYloadeqp: left as it was, not replaced: it could not be removed (status 5: ",
+         "ZYloadeqp@OLD"},
+        {"new queue refused", false, "4", 87, 3,
+         "ZYloadeqp: could not be created (status 87: ", nullptr},
+    };
+    install(PRODUCT_EQP);
+    project.write_file("queue.lst", "[ZY_Eqp Queues]\nnode=\n");
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        delete_key(STANDIN_SETTINGS_KEY);
+        delete_key(queue_key);
+        delete_key(std::string(QUEUES_KEY) + "ZYeqp_report");
+        if (c.exists)
+            make_queue("ZYloadeqp", "ZYloadeqp@OLD");
+        if (c.forced != nullptr)
+            set_dword(STANDIN_SETTINGS_KEY, c.forced, c.status);
+        scripted_user_install();
+        scripted_user_answer(IDNO);  // keep queue.lst
+
+        INT_PTR exit_code = run("", {[](HWND dialog) {
+            click(dialog, IDC_PRODUCT_EQP);
+            click(dialog, IDC_OK_BUTTON);
+        }});
+
+        EXPECT_EQ(exit_code, c.exit_code);
+        const std::vector<ShownBox> &boxes = scripted_user_boxes();
+        ASSERT_EQ(boxes.size(), c.report_part[0] != '\0' ? 2u : 1u);
+        if (c.report_part[0] != '\0') {
+            EXPECT_EQ(boxes[1].caption, "ZYN Queue Creation message");
+            EXPECT_EQ(boxes[1].owner, nullptr);
+            EXPECT_EQ(boxes[1].flags, (UINT)(MB_OK | MB_ICONWARNING));
+            EXPECT_EQ(boxes[1].text.rfind("These queues were not created as asked:\n\n", 0), 0u);
+            EXPECT_NE(boxes[1].text.find(c.report_part), std::string::npos) << boxes[1].text;
+        }
+        EXPECT_EQ(key_exists(queue_key), c.destination_after != nullptr);
+        if (c.destination_after != nullptr) {
+            EXPECT_EQ(get_string(queue_key, "Destination"), c.destination_after);
+        }
+    }
+}
+
+TEST_F(RunFlow, HelpWithAnEmptyOrRelativeDirectoryOpensNothing)
+{
+    install(PRODUCT_CLASH);
+    for (const char *path_name : {"", "suite", "\\suite"}) {
+        SCOPED_TRACE(path_name);
+        scripted_user_install();
+        set_string(SHELL_KEY, "PathName", path_name);
+        set_string(ZYN2D_KEY, "PathName", path_name);
+        size_t opened = opened_help_files().size();
+        EXPECT_EQ(run("", {[](HWND dialog) {
+                      click(dialog, IDC_HELP_BUTTON);
+                      click(dialog, IDC_CANCEL_BUTTON);
+                  }}),
+                  DIALOG_CANCEL);
+        EXPECT_EQ(opened_help_files().size(), opened);
+        ASSERT_EQ(scripted_user_boxes().size(), 1u);
+        EXPECT_EQ(scripted_user_boxes()[0].caption, "ZYN Queue Utility Control Error");
+    }
+}

@@ -9,7 +9,10 @@
 
 #include "app/product_flags.h"
 #include "app/system_calls.h"
+#include "app/system_text.h"
 #include "batch/jobvex_binding.h"
+#include "batch/pass_report.h"
+#include "batch/queue_discovery.h"
 #include "batch/queue_key.h"
 #include "batch/queue_operations.h"
 #include "batch/queue_record.h"
@@ -66,7 +69,22 @@ protected:
         GetSystemDirectoryA(dir, sizeof dir);
         return std::string("cmd=") + dir + "\\cmd.exe";
     }
+    static Trace report()
+    {
+        Trace lines;
+        for (int i = 0; i < pass_report_count(); i++)
+            lines.push_back(pass_report_line(i));
+        return lines;
+    }
 };
+
+// "status 87: The parameter is incorrect." as the report gives it.
+std::string status_text(LONG status)
+{
+    char text[512];
+    system_error_text((DWORD)status, text, sizeof text);
+    return "status " + std::to_string(status) + ": " + text;
+}
 
 }  // namespace
 
@@ -119,9 +137,10 @@ TEST_F(CreationPass, OnlyOverwriteOneReplacesAnExistingQueue)
     recording_service_install();
     recording_service_know("ZYplot_model", QUEUE_KIND_PIPE, "ZYplot_model@OLD");
     create_queues();
+    // Its description is kept before it is removed.
     EXPECT_EQ(recording_service_trace(),
-              (Trace{"23 ZYplot_model", "6 ZYplot_model", "7 ZYplot_model", "4 ZYplot_model",
-                     "22 ZYplot_model", "8 ZYplot_model"}));
+              (Trace{"12 ZYplot_model", "12 ZYplot_model", "23 ZYplot_model", "6 ZYplot_model",
+                     "7 ZYplot_model", "4 ZYplot_model", "22 ZYplot_model", "8 ZYplot_model"}));
     EXPECT_EQ(recording_service_creations()[0].words[1], (uint32_t)QUEUE_KIND_BATCH);
 
     configure(PRODUCT_SHELL, 1, "NEW", 1);
@@ -141,9 +160,11 @@ TEST_F(CreationPass, RefusedRemovalKeepsTheOldQueueAndTheWalkGoesOn)
     create_queues();
 
     EXPECT_EQ(recording_service_trace(),
-              (Trace{"23 ZYloadeqp", "6 ZYloadeqp", "7 ZYloadeqp", "4 ZYeqp_report",
-                     "22 ZYeqp_report", "8 ZYeqp_report"}));
+              (Trace{"12 ZYloadeqp", "12 ZYloadeqp", "23 ZYloadeqp", "6 ZYloadeqp", "7 ZYloadeqp",
+                     "4 ZYeqp_report", "22 ZYeqp_report", "8 ZYeqp_report"}));
     EXPECT_TRUE(key_exists(std::string(QUEUE_KEY_PREFIX) + "ZYloadeqp"));
+    EXPECT_EQ(report(), (Trace{"ZYloadeqp: left as it was, not replaced: it could not be removed (" +
+                               status_text(2) + ")."}));
 }
 
 struct SharedCase {
@@ -205,16 +226,214 @@ INSTANTIATE_TEST_SUITE_P(
 TEST_F(CreationPass, DeniedCreationsWarnOnceAndTheRestStillHappens)
 {
     take_part(PRODUCT_DRAW);
+    configure(PRODUCT_DRAW, 2, "", 1);
     configure(PRODUCT_DRAW, 3, "SRV", 1);
+    recording_service_know("ZYplot", QUEUE_KIND_BATCH, "cmd=x");
     recording_service_know("ZYcreate_dwg", QUEUE_KIND_BATCH, "cmd=x");
     recording_service_answer(4, 5);
 
     create_queues();
 
-    // Both kinds refused once each; the later batch queue is not tried, the
-    // removal before the pipe creation still happened.
+    // Both kinds refused once each. Once batch queues are refused, the
+    // existing batch queue ZYplot is not removed for a creation that would
+    // be refused too; ZYcreate_dwg is replaced by a pipe queue, refused, and
+    // its restore is refused as well. The last batch queue is not tried.
     EXPECT_EQ(recording_service_trace(),
-              (Trace{"4 ZYhline", "23 ZYcreate_dwg", "6 ZYcreate_dwg", "7 ZYcreate_dwg",
+              (Trace{"4 ZYhline", "12 ZYplot", "12 ZYplot", "12 ZYcreate_dwg", "12 ZYcreate_dwg",
+                     "23 ZYcreate_dwg", "6 ZYcreate_dwg", "7 ZYcreate_dwg", "4 ZYcreate_dwg",
                      "4 ZYcreate_dwg"}));
     EXPECT_EQ(scripted_user_boxes().size(), 2u);
+    std::string denied = status_text(5);
+    EXPECT_EQ(report(),
+              (Trace{"ZYhline: could not be created (" + denied + ").",
+                     "ZYplot: left as it was, not replaced: queues of this kind cannot be created (" +
+                         denied + ").",
+                     "ZYcreate_dwg: could not be created anew (" + denied + ") nor restored (" +
+                         denied + "); the queue is LOST, it was a local batch queue (cmd=x).",
+                     "ZYdraw_label: could not be created (" + denied + ")."}));
+    EXPECT_TRUE(key_exists(std::string(QUEUE_KEY_PREFIX) + "ZYplot"));
+}
+
+struct FailureCase {
+    const char *name;
+    bool exists;          // ZYplot_model is a pipe queue to OLD before the pass
+    int forced_ordinal;   // forced for every call, or 0
+    LONG forced_status;
+    LONG once_status;     // ordinal 4 answers this once first, or 0
+    Trace calls;          // besides the two information queries of an existing queue
+    std::string line;     // of the report, "" for none
+    bool queue_after;
+};
+
+class FailedPass : public CreationPass, public ::testing::WithParamInterface<FailureCase> {};
+
+// ZY_Shell's one queue, to be made a local batch queue; what the service
+// refuses decides what happens and what the report says.
+TEST_P(FailedPass, IsReportedOnceWithTheOldDestination)
+{
+    const FailureCase &c = GetParam();
+    take_part(PRODUCT_SHELL);
+    configure(PRODUCT_SHELL, 1, "", 1);
+    if (c.exists)
+        recording_service_know("ZYplot_model", QUEUE_KIND_PIPE, "ZYplot_model@OLD");
+    if (c.forced_ordinal != 0)
+        recording_service_answer(c.forced_ordinal, "ZYplot_model", c.forced_status);
+    if (c.once_status != 0)
+        recording_service_answer_once(4, "ZYplot_model", c.once_status);
+
+    create_queues();
+
+    Trace expected = c.exists ? Trace{"12 ZYplot_model", "12 ZYplot_model"} : Trace{};
+    for (const std::string &call : c.calls)
+        expected.push_back(call + " ZYplot_model");
+    EXPECT_EQ(recording_service_trace(), expected);
+    std::string line = c.line;
+    for (size_t at; (at = line.find("<87>")) != std::string::npos;)
+        line.replace(at, 4, status_text(87));
+    EXPECT_EQ(report(), line.empty() ? Trace{} : Trace{line});
+    EXPECT_EQ(key_exists(std::string(QUEUE_KEY_PREFIX) + "ZYplot_model"), c.queue_after);
+    EXPECT_TRUE(scripted_user_boxes().empty());  // the report is shown by the run flow
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    ZYplot_model, FailedPass,
+    ::testing::Values(
+        FailureCase{"ReplacedAsAsked", true, 0, 0, 0, {"23", "6", "7", "4", "22", "8"}, "", true},
+        FailureCase{"CreatedAsAsked", false, 0, 0, 0, {"4", "22", "8"}, "", true},
+        FailureCase{"RecreationRefusedThenRestored", true, 0, 0, 87,
+                    {"23", "6", "7", "4", "4", "22", "8"},
+                    "ZYplot_model: could not be created anew (<87>); restored as it was, a pipe "
+                    "queue to ZYplot_model@OLD.",
+                    true},
+        FailureCase{"RestoreRefusedToo", true, 4, 87, 0, {"23", "6", "7", "4", "4"},
+                    "ZYplot_model: could not be created anew (<87>) nor restored (<87>); the "
+                    "queue is LOST, it was a pipe queue to ZYplot_model@OLD.",
+                    false},
+        FailureCase{"RemovalRefused", true, 7, 87, 0, {"23", "6", "7"},
+                    "ZYplot_model: left as it was, not replaced: it could not be removed (<87>).",
+                    true},
+        FailureCase{"NewQueueRefused", false, 4, 87, 0, {"4"},
+                    "ZYplot_model: could not be created (<87>).", false}),
+    [](const ::testing::TestParamInfo<FailureCase> &info) { return std::string(info.param.name); });
+
+TEST_F(CreationPass, RestoreMakesTheOldQueueAsItWasDescribed)
+{
+    take_part(PRODUCT_SHELL);
+    configure(PRODUCT_SHELL, 1, "NEW", 1);
+    recording_service_know("ZYplot_model", QUEUE_KIND_BATCH, "cmd=c:\\old\\cmd.exe");
+    recording_service_answer_once(4, "ZYplot_model", 87);
+
+    create_queues();
+
+    std::vector<ServiceCall> made = recording_service_creations();
+    ASSERT_EQ(made.size(), 2u);
+    EXPECT_EQ(made[0].entries, (Trace{"ZYplot_model@NEW"}));
+    EXPECT_EQ(made[1].words[1], (uint32_t)QUEUE_KIND_BATCH);
+    EXPECT_EQ(made[1].record_name, "ZYplot_model");
+    EXPECT_EQ(made[1].entries, (Trace{"cmd=c:\\old\\cmd.exe"}));
+    char node[NODE_NAME_SIZE] = "untouched";
+    EXPECT_EQ(queue_info("ZYplot_model", node, sizeof node), 1);
+    EXPECT_STREQ(node, "");
+}
+
+struct UnknownCase {
+    const char *name;
+    std::string destination;
+    int damage;  // an AnswerDamage, or -1 for none
+    DWORD reported_size;
+    std::string reason;
+};
+
+class UnknownDestination : public CreationPass,
+                           public ::testing::WithParamInterface<UnknownCase> {};
+
+// A pipe queue whose node cannot be read is never replaced, whatever the
+// overwrite flag: it would turn into a local queue.
+TEST_P(UnknownDestination, LeavesTheQueueAsItWasAndSaysWhy)
+{
+    const UnknownCase &c = GetParam();
+    take_part(PRODUCT_SHELL);
+    configure(PRODUCT_SHELL, 1, "", 1);
+    recording_service_know("ZYplot_model", QUEUE_KIND_PIPE, c.destination);
+    if (c.damage >= 0)
+        recording_service_damage("ZYplot_model", (AnswerDamage)c.damage);
+    recording_service_report_size(c.reported_size);
+
+    char node[NODE_NAME_SIZE] = "untouched";
+    EXPECT_EQ(queue_info("ZYplot_model", node, sizeof node), QUEUE_DESTINATION_UNKNOWN);
+    EXPECT_STREQ(node, "");
+    recording_service_install();
+    recording_service_know("ZYplot_model", QUEUE_KIND_PIPE, c.destination);
+    if (c.damage >= 0)
+        recording_service_damage("ZYplot_model", (AnswerDamage)c.damage);
+    recording_service_report_size(c.reported_size);
+
+    create_queues();
+
+    EXPECT_EQ(recording_service_trace(), (Trace{"12 ZYplot_model", "12 ZYplot_model"}));
+    EXPECT_EQ(report(),
+              (Trace{"ZYplot_model: left as it was, not replaced: " + c.reason + "."}));
+}
+
+const std::string NODE_18(18, 'N');
+const std::string NODE_20(20, 'N');
+const std::string MALFORMED = "the batch service's description of it is malformed";
+
+INSTANTIATE_TEST_SUITE_P(
+    ZYplot_model, UnknownDestination,
+    ::testing::Values(
+        UnknownCase{"BackslashNodeOf18", "\\\\" + NODE_18 + "\\ZYplot_model", -1, 0,
+                    "its destination \"\\\\" + NODE_18 +
+                        "\\ZYplot_model\" names no node of at most 19 characters"},
+        UnknownCase{"AtSignNodeOf20", "ZYplot_model@" + NODE_20, -1, 0,
+                    "its destination \"ZYplot_model@" + NODE_20 +
+                        "\" names no node of at most 19 characters"},
+        UnknownCase{"NeitherForm", "ZYplot_model", -1, 0,
+                    "its destination \"ZYplot_model\" names no node of at most 19 characters"},
+        UnknownCase{"ListOutsideTheBlock", "ZYplot_model@OLD", LIST_OUTSIDE, 0, MALFORMED},
+        UnknownCase{"EntryBeforeTheBlock", "ZYplot_model@OLD", ENTRY_OUTSIDE, 0, MALFORMED},
+        UnknownCase{"TextWithoutItsEnd", "ZYplot_model@OLD", TEXT_UNENDED, 0, MALFORMED},
+        UnknownCase{"BlockShorterThanARecord", "ZYplot_model@OLD", -1, sizeof(QueueRecord) - 4,
+                    MALFORMED}),
+    [](const ::testing::TestParamInfo<UnknownCase> &info) { return std::string(info.param.name); });
+
+TEST_F(CreationPass, QueueTheServiceCannotDescribeIsLeftAlone)
+{
+    take_part(PRODUCT_SHELL);
+    configure(PRODUCT_SHELL, 1, "", 1);
+    recording_service_know("ZYplot_model", QUEUE_KIND_PIPE, "ZYplot_model@OLD");
+    recording_service_fetch_answer(13);
+
+    create_queues();
+
+    EXPECT_EQ(recording_service_trace(), (Trace{"12 ZYplot_model", "12 ZYplot_model"}));
+    EXPECT_EQ(report(), (Trace{"ZYplot_model: left as it was, not replaced: the batch service "
+                               "could not describe it (" +
+                               status_text(13) + ")."}));
+}
+
+TEST_F(CreationPass, ReportIsOneBoxOrStandardOutputInABatchJob)
+{
+    clear_pass_report();
+    show_pass_report(0);
+    EXPECT_TRUE(scripted_user_boxes().empty());
+
+    report_queue("ZYhline", "could not be created (status 87: x).");
+    report_queue("ZYplot", "left as it was, not replaced: y.");
+    const std::string text =
+        "These queues were not created as asked:\n\nZYhline: could not be created (status 87: "
+        "x).\nZYplot: left as it was, not replaced: y.";
+    show_pass_report(0);
+    ASSERT_EQ(scripted_user_boxes().size(), 1u);
+    const ShownBox &box = scripted_user_boxes()[0];
+    EXPECT_EQ(box.owner, nullptr);
+    EXPECT_EQ(box.caption, "ZYN Queue Creation message");
+    EXPECT_EQ(box.flags, (UINT)(MB_OK | MB_ICONWARNING));
+    EXPECT_EQ(box.text, text);
+
+    testing::internal::CaptureStdout();
+    show_pass_report(1);
+    EXPECT_EQ(testing::internal::GetCapturedStdout(), "\n" + text + "\n\n");
+    EXPECT_EQ(scripted_user_boxes().size(), 1u);
+    clear_pass_report();
 }

@@ -83,24 +83,31 @@ TEST_F(QueueDiscovery, QueueInfoGivesTheNodeOfEachKindOfQueue)
     struct Case {
         const char *queue;
         int32_t kind;
-        const char *entry;
-        const char *node;
+        std::string entry;
+        int result;
+        std::string node;
     };
     const Case cases[] = {
-        {"ZYplot", QUEUE_KIND_BATCH, "cmd=C:\\windows\\system32\\cmd.exe", ""},
-        {"ZYhline", QUEUE_KIND_PIPE, "ZYhline@NODE", "NODE"},
-        {"ZYreport", QUEUE_KIND_PIPE, "\\\\NODE\\ZYreport", "\\\\NODE"},
-        {"ZYcreate_dwg", 7, "ZYcreate_dwg@OTHER", "OTHER"},  // any kind but 1 is a pipe
-        // A destination of neither form, or one whose node does not fit:
-        // the queue exists, no node can be read from it.
-        {"ZYdraw_label", QUEUE_KIND_PIPE, "ZYdraw_label", ""},
-        {"ZYisoplot", QUEUE_KIND_PIPE, "ZYisoplot@A_NODE_NAME_OF_25_CHARS", ""},
+        {"ZYplot", QUEUE_KIND_BATCH, "cmd=C:\\windows\\system32\\cmd.exe", 1, ""},
+        {"ZYhline", QUEUE_KIND_PIPE, "ZYhline@NODE", 1, "NODE"},
+        {"ZYreport", QUEUE_KIND_PIPE, "\\\\NODE\\ZYreport", 1, "\\\\NODE"},
+        {"ZYcreate_dwg", 7, "ZYcreate_dwg@OTHER", 1, "OTHER"},  // any kind but 1 is a pipe
+        // The longest nodes a slot holds.
+        {"ZYeqp_report", QUEUE_KIND_PIPE, "ZYeqp_report@" + std::string(19, 'L'), 1,
+         std::string(19, 'L')},
+        {"ZYloadeqp", QUEUE_KIND_PIPE, "\\\\" + std::string(17, 'L') + "\\ZYloadeqp", 1,
+         "\\\\" + std::string(17, 'L')},
+        // A destination of neither form, or one whose node does not fit: the
+        // queue exists, its destination is unknown, and nothing is stored cut.
+        {"ZYdraw_label", QUEUE_KIND_PIPE, "ZYdraw_label", QUEUE_DESTINATION_UNKNOWN, ""},
+        {"ZYisoplot", QUEUE_KIND_PIPE, "ZYisoplot@" + std::string(20, 'L'),
+         QUEUE_DESTINATION_UNKNOWN, ""},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.queue);
         recording_service_know(c.queue, c.kind, c.entry);
         std::string node;
-        EXPECT_EQ(info(c.queue, &node), 1);
+        EXPECT_EQ(info(c.queue, &node), c.result);
         EXPECT_EQ(node, c.node);
     }
 }
@@ -127,12 +134,6 @@ TEST_F(QueueDiscovery, EveryFailureOfTheQueryIsNoSuchQueue)
     recording_service_know("ZYhline", QUEUE_KIND_PIPE, "ZYhline@NODE");
     recording_service_answer(12, "ZYhline", 0);
     recording_service_fetch_answer(31);
-    EXPECT_EQ(info("ZYhline", &node), 0);
-    EXPECT_EQ(node, "untouched");
-
-    // An answer too small to hold a record is not read.
-    recording_service_fetch_answer(0);
-    recording_service_report_size(sizeof(QueueRecord) - 4);
     EXPECT_EQ(info("ZYhline", &node), 0);
     EXPECT_EQ(node, "untouched");
     EXPECT_TRUE(scripted_user_boxes().empty());

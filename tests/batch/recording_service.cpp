@@ -16,12 +16,20 @@ struct Known {
 std::vector<ServiceCall> calls;
 std::map<int, LONG> answers;
 std::map<std::pair<int, std::string>, LONG> queue_answers;
+std::map<std::pair<int, std::string>, LONG> once_answers;
+std::map<std::string, AnswerDamage> damaged;
 std::map<std::string, Known> known;
 LONG fetch_answer = 0;
 DWORD reported_size = 0;
 
 LONG answer_for(int ordinal, const char *queue)
 {
+    auto once = once_answers.find({ordinal, queue});
+    if (once != once_answers.end()) {
+        LONG status = once->second;
+        once_answers.erase(once);
+        return status;
+    }
     auto one = queue_answers.find({ordinal, queue});
     if (one != queue_answers.end())
         return one->second;
@@ -138,6 +146,16 @@ LONG WINAPI double_query(const char *queue, LONG level, void *buffer, DWORD size
     list[0] = text;
     list[1] = nullptr;
     record->entries = list;
+    auto damage = damaged.find(queue);
+    if (damage != damaged.end()) {
+        char *block = static_cast<char *>(buffer);
+        if (damage->second == LIST_OUTSIDE)
+            record->entries = reinterpret_cast<const char *const *>(block + required);
+        if (damage->second == ENTRY_OUTSIDE)
+            list[0] = block - 1;
+        if (damage->second == TEXT_UNENDED)
+            block[required - 1] = 'x';
+    }
     return 0;
 }
 
@@ -153,6 +171,8 @@ void recording_service_install()
     calls.clear();
     answers.clear();
     queue_answers.clear();
+    once_answers.clear();
+    damaged.clear();
     known.clear();
     fetch_answer = 0;
     reported_size = 0;
@@ -167,6 +187,16 @@ void recording_service_answer(int ordinal, LONG status)
 void recording_service_answer(int ordinal, const std::string &queue, LONG status)
 {
     queue_answers[{ordinal, queue}] = status;
+}
+
+void recording_service_answer_once(int ordinal, const std::string &queue, LONG status)
+{
+    once_answers[{ordinal, queue}] = status;
+}
+
+void recording_service_damage(const std::string &queue, AnswerDamage damage)
+{
+    damaged[queue] = damage;
 }
 
 void recording_service_fetch_answer(LONG status)

@@ -30,11 +30,19 @@ void recording_service_install();
 // The status that an ordinal answers, for every queue or for one queue.
 void recording_service_answer(int ordinal, LONG status);
 void recording_service_answer(int ordinal, const std::string &queue, LONG status);
+// The next call of that ordinal for that queue answers status; later calls
+// answer as before.
+void recording_service_answer_once(int ordinal, const std::string &queue, LONG status);
 // Ordinal 12's fetching call answers this instead of 0; and the sizing call
 // reports this size instead of the real one (0: the real one), and its
 // fetching call then answers 0 without writing.
 void recording_service_fetch_answer(LONG status);
 void recording_service_report_size(DWORD size);
+// Ordinal 12's answer for the queue, spoilt so: its list pointer leads past
+// the block, its entry pointer before the block, or its entry text runs to
+// the block's end without a terminator.
+enum AnswerDamage { LIST_OUTSIDE, ENTRY_OUTSIDE, TEXT_UNENDED };
+void recording_service_damage(const std::string &queue, AnswerDamage damage);
 // A queue the service knows, with its kind and first destination or
 // interpreter entry; its queue key is made too.
 void recording_service_know(const std::string &queue, int32_t kind, const std::string &entry);

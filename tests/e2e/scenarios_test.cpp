@@ -381,10 +381,15 @@ TEST_F(TrellisScenario, AccessErrorIsShownOncePerKindOfQueue)
     USER_DOES(click_control(&user, dialog, IDC_PRODUCT_MODEL));
     USER_MEETS_BOX(click_control(&user, dialog, IDC_OK_BUTTON));
     EXPECT_BOX(QUESTION_CAPTION, SAVE_QUESTION, IDNO);
-    // Three pipe queues of ZY_Clash, then the batch queue of ZY_Model.
+    // Three pipe queues of ZY_Clash, then the batch queue of ZY_Model; then
+    // the pass's report lists all four, and the exit code says so.
     EXPECT_BOX("WARNING", ACCESS_ERROR, IDOK);
     EXPECT_BOX("WARNING", ACCESS_ERROR, IDOK);
-    EXPECT_EXIT_CODE(0u);
+    EXPECT_BOX_CONTAINING(QUESTION_CAPTION,
+                          "These queues were not created as asked:\n\nZYreport: could not be "
+                          "created (status 5: ",
+                          IDOK);
+    EXPECT_EXIT_CODE(3u);
     EXPECT_NO_QUEUES();
 }
 
@@ -399,6 +404,10 @@ TEST_F(TrellisScenario, MissingJobvexIsReportedOnceAndCreatesNothing)
                   "The batch service client library jobvex.dll could not be loaded:\n", 0),
               0u)
         << message_box_text(box);
+    // Where it was looked for, trellis's own directory first.
+    EXPECT_NE(message_box_text(box).find("\n\nLooked in:\n" + scratch->path() + "bin\\\n"),
+              std::string::npos)
+        << message_box_text(box);
     Settled after;
     press_box_button(&user, box, IDOK, &after);
     HWND dialog = WAIT_WINDOW(MAIN_CAPTION);
@@ -406,7 +415,9 @@ TEST_F(TrellisScenario, MissingJobvexIsReportedOnceAndCreatesNothing)
     choose_clash_on_srv1(dialog);
     USER_MEETS_BOX(click_control(&user, dialog, IDC_OK_BUTTON));
     EXPECT_BOX(QUESTION_CAPTION, SAVE_QUESTION, IDYES);
-    EXPECT_EXIT_CODE(0u);
+    EXPECT_BOX_CONTAINING(QUESTION_CAPTION, "ZYclash_checker: could not be created (status 1157: ",
+                          IDOK);
+    EXPECT_EXIT_CODE(3u);
     EXPECT_NO_QUEUES();
     EXPECT_EQ(read_file_bytes(queue_list), TYPICAL_QUEUE_LIST);
 }

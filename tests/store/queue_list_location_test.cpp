@@ -31,6 +31,24 @@ std::string beside_this_program(const char *folder)
     return dir.substr(0, dir.find_last_of('\\') + 1) + folder;
 }
 
+// The suite's libraries are looked for on PATH after the program's own,
+// the system and the Windows directories: a folder put first on PATH is
+// where velmora2.dll comes from while the test runs.
+class LibraryFolderOnPath {
+public:
+    explicit LibraryFolderOnPath(const std::string &dir)
+    {
+        char old[32768] = "";
+        GetEnvironmentVariableA("PATH", old, sizeof old);
+        old_ = old;
+        SetEnvironmentVariableA("PATH", (dir + ";" + old_).c_str());
+    }
+    ~LibraryFolderOnPath() { SetEnvironmentVariableA("PATH", old_.c_str()); }
+
+private:
+    std::string old_;
+};
+
 // The runtime may keep the very text given to _putenv: it must outlive
 // the test.
 void set_env(const char *name, const std::string &value)
@@ -172,8 +190,8 @@ TEST_F(LocateQueueList, MountFailureIsShownInTheWarningBox)
 
 TEST(ShowMountWarning, CallsOrdinal333WithTheSuitesArguments)
 {
-    ASSERT_TRUE(SetDllDirectoryA(beside_this_program("probe").c_str()));
-    HMODULE probe = LoadLibraryA("velmora2.dll");
+    LibraryFolderOnPath on_path(beside_this_program("probe"));
+    HMODULE probe = LoadLibraryA((beside_this_program("probe") + "\\velmora2.dll").c_str());
     ASSERT_NE(probe, nullptr);
     ProbeLastCall last_call = (ProbeLastCall)(void *)GetProcAddress(probe, "probe_last_call");
     ASSERT_NE(last_call, nullptr);
@@ -190,12 +208,11 @@ TEST(ShowMountWarning, CallsOrdinal333WithTheSuitesArguments)
     EXPECT_STREQ(call->text_font, "dutch801i");
     EXPECT_EQ(call->text_size, 18.0);
     FreeLibrary(probe);
-    SetDllDirectoryA(nullptr);
 }
 
 TEST(ShowMountWarning, StandInShowsTheTextUnderWarning)
 {
-    ASSERT_TRUE(SetDllDirectoryA(beside_this_program("standin").c_str()));
+    LibraryFolderOnPath on_path(beside_this_program("standin"));
     std::string seen;
     std::thread user([&seen] {
         for (int i = 0; i < 500; i++) {
@@ -212,7 +229,6 @@ TEST(ShowMountWarning, StandInShowsTheTextUnderWarning)
     });
     show_mount_warning("No route to srv1");
     user.join();
-    SetDllDirectoryA(nullptr);
     EXPECT_EQ(seen, "No route to srv1");
 }
 
