@@ -5,6 +5,7 @@
 #define IDD_RETRIEVING 100
 #define IDD_MAIN 101
 #define IDD_PROGRESS 113
+#define IDI_TRELLIS 1  // application icon: Explorer shows the lowest-numbered icon
 #define IDI_TICK 105
 #define IDI_PLEASE_WAIT 114  // information sign of the progress window
 

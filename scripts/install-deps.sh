@@ -4,7 +4,7 @@
 set -euo pipefail
 
 packages=(
-  cmake g++-mingw-w64-i686 wine wine32:i386 xvfb imagemagick zip
+  cmake g++-mingw-w64-i686 wine wine32:i386 xvfb imagemagick wixl
   googletest libbenchmark-dev clang libclang-rt-14-dev
 )
 

@@ -5,7 +5,11 @@
 #   With a display ($DISPLAY set): the dialog appears for you to work in.
 #   Without one, or with --headless: the typical run (ZY_Clash, "Remote
 #   Node:" on ALL, SRV1, OK, Yes) is performed under Xvfb by the driver, and
-#   a picture of each step is saved in build/run/screenshots/.
+#   a picture of trellis's windows at each step is saved in
+#   build/run/screenshots/.
+#   -q starts trellis.exe in quiet mode, as a log-on script does: it ends at
+#   once with exit code 4 when no installed product lacks a queue, otherwise
+#   its dialog appears (and, without a display, the typical run follows).
 # Either way it ends by printing the batch service's queues and queue.lst.
 # The prefix stays, so a second run starts from what the first left; remove
 # build/run/ to start from the bare sample again.
@@ -59,7 +63,7 @@ if [ $headless = 1 ]; then
   rm -rf "$shots"
   mkdir -p "$shots"
   echo "Typical run on the sample workstation (pictures in ${shots#$root/}):"
-  wine "$session" typical "$trellis" "$(winepath -w "$shots")" || status=1
+  wine "$session" typical $arguments "$trellis" "$(winepath -w "$shots")" || status=1
   for bmp in "$shots"/*.bmp; do
     [ -e "$bmp" ] || continue
     convert "$bmp" "${bmp%.bmp}.png" && rm -f "$bmp"

@@ -1,29 +1,55 @@
 #!/usr/bin/env bash
-# Makes the README's picture of the main dialog, docs/main-dialog.png: the
-# sample workstation in a prefix of its own (build/screenshot/), trellis.exe
-# under Xvfb with ZY_Clash being configured, then Cancel, which changes
-# nothing. Usage: scripts/screenshot.sh
+# Makes the picture of the main dialog: the sample workstation in a prefix of
+# its own (build/screenshot/), trellis.exe under Xvfb with ZY_Clash being
+# configured, then Cancel, which changes nothing. The picture holds only
+# trellis's windows and is written to build/screenshot/main-dialog.png;
+# --docs also replaces the README's picture, docs/main-dialog.png.
+# --dpi N takes it with the display set to N dots per inch (144 is a scale of
+# 150 %), into build/screenshot/main-dialog-<N>dpi.png; never into docs/.
+# Usage: scripts/screenshot.sh [--docs] [--dpi N]
 set -uo pipefail
 
 cd "$(dirname "$0")/.."
 root=$PWD
 source scripts/session-helpers.sh
+usage() { echo "usage: scripts/screenshot.sh [--docs] [--dpi N]" >&2; exit 2; }
+docs=0
+dpi=96
+while [ $# -gt 0 ]; do
+  case $1 in
+    --docs) docs=1 ;;
+    --dpi) [ $# -ge 2 ] && [[ $2 =~ ^[0-9]+$ ]] && [ "$2" -ge 48 ] || usage; dpi=$2; shift ;;
+    *) usage ;;
+  esac
+  shift
+done
+[ $docs = 1 ] && [ "$dpi" != 96 ] && { echo "screenshot: docs/ holds the picture at 96 dpi" >&2; exit 2; }
+
 bash scripts/install-deps.sh || exit 1
 cmake --preset windows >/dev/null || exit 1
 cmake --build --preset windows -j4 --target trellis zynmount jobvex velmora2 sample_session \
   >/dev/null || { echo "screenshot: the build failed" >&2; exit 1; }
 
-prefix=$root/build/screenshot/wineprefix
+out=$root/build/screenshot
+prefix=$out/wineprefix
 start_xvfb
 trap 'WINEPREFIX=$prefix wineserver -k 2>/dev/null; kill $xvfb_pid 2>/dev/null' EXIT
 
 bash scripts/sample-workstation.sh "$prefix" "$root/build/windows" x11 || exit 1
 export WINEPREFIX=$prefix
 start_sample_server
+# The display's resolution, read by each program as it starts; set on every
+# run, so that a picture at another resolution does not stay in the prefix.
+wine reg add 'HKCU\Control Panel\Desktop' /v LogPixels /t REG_DWORD /d "$dpi" /f >/dev/null 2>&1
 
-mkdir -p docs
-bmp=$root/build/screenshot/main-dialog.bmp
+name=main-dialog
+[ "$dpi" != 96 ] && name=main-dialog-${dpi}dpi
+bmp=$out/$name.bmp
 wine "$root/build/windows/tests/e2e/sample_session.exe" picture 'C:\ZYN\trellis\trellis.exe' \
   "$(winepath -w "$bmp")" || exit 1
-convert "$bmp" -strip docs/main-dialog.png || exit 1
-echo "docs/main-dialog.png written"
+convert "$bmp" -strip "$out/$name.png" && rm -f "$bmp" || exit 1
+echo "${out#$root/}/$name.png written"
+if [ $docs = 1 ]; then
+  cp "$out/$name.png" docs/main-dialog.png || exit 1
+  echo "docs/main-dialog.png replaced"
+fi

@@ -1,11 +1,17 @@
 #!/usr/bin/env bash
 # The test command: installs what is missing, builds both presets, runs every
 # test, and ends with the summary of each build. Exits non-zero on any failure.
+# TRELLIS_JOBS sets how many compilers and tests run at once (default: the
+# number of cores), for a machine that others share.
 set -uo pipefail
 
 cd "$(dirname "$0")/.."
 root=$PWD
-jobs=$(nproc)
+jobs=${TRELLIS_JOBS:-$(nproc)}
+if ! [[ $jobs =~ ^[1-9][0-9]*$ ]]; then
+  echo "test: TRELLIS_JOBS must be a whole number of 1 or more, not \"$jobs\"" >&2
+  exit 2
+fi
 
 bash scripts/install-deps.sh || exit 1
 

@@ -1,7 +1,9 @@
 #!/usr/bin/env bash
 # Makes (once) a Wine prefix for tests: 32-bit, null graphics driver, no
-# crash dialog, settled so that programs started at the same moment do not
-# race on it. Usage: wine-prefix.sh PREFIX [graphics-driver]
+# crash dialog, the Marlett font, settled so that programs started at the
+# same moment do not race on it. Every prefix of the project (tests, the run
+# command, the screenshots, the benchmark) is made here.
+# Usage: wine-prefix.sh PREFIX [graphics-driver]
 set -euo pipefail
 
 prefix=$(realpath -m "$1")
@@ -17,6 +19,18 @@ if [ ! -f "$prefix/.trellis-ready" ]; then
   wineserver -w
   touch "$prefix/.trellis-ready"
 fi
+
+# Debian's Wine looks for its own fonts where they are not installed, and
+# without Marlett the caption's close box is drawn as the letter "r". Only
+# Marlett: Wine's other fonts would change the dialogs' font metrics. Copied
+# on every use, so that prefixes made before this also get it.
+marlett=/usr/share/wine/fonts/marlett.ttf
+if [ ! -f "$marlett" ]; then
+  echo "wine-prefix: $marlett is missing (Debian package wine)" >&2
+  exit 1
+fi
+cmp -s "$marlett" "$prefix/drive_c/windows/Fonts/marlett.ttf" ||
+  cp "$marlett" "$prefix/drive_c/windows/Fonts/marlett.ttf"
 
 # The driver can change between uses of the same prefix (tests: null; the
 # run command with a display: x11).

@@ -1,8 +1,10 @@
 // The run command's hands on the sample workstation. "queues" prints what
-// the batch service holds; "typical TRELLIS [SHOTS]" starts trellis.exe and
-// performs the typical run as an administrator does it (ZY_Clash, "Remote
-// Node:" on ALL, SRV1, OK, Yes), saving a picture of the screen at each step
-// into SHOTS when given, then prints the queues; "picture TRELLIS BMP"
+// the batch service holds; "typical [-q] TRELLIS [SHOTS]" starts trellis.exe
+// (in quiet mode with -q, as a log-on script does) and performs the typical
+// run as an administrator does it (ZY_Clash, "Remote Node:" on ALL, SRV1, OK,
+// Yes), saving a picture of trellis.exe's windows at each step into SHOTS
+// when given, then prints the queues; in quiet mode an end with code 4
+// (nothing to do) is a run as expected too; "picture TRELLIS BMP"
 // saves a picture of the main dialog with ZY_Clash being configured, then
 // cancels. Exit code 0 when the run went as expected.
 #include <windows.h>
@@ -39,8 +41,8 @@ void shoot(Session *session, const char *name)
     Sleep(REPAINT_MS);
     char path[MAX_PATH];
     snprintf(path, sizeof path, "%s\\%02d-%s.bmp", session->shots.c_str(), session->picture, name);
-    if (!save_screen_bmp(path, nullptr))
-        printf("  (no picture of the screen for %s)\n", name);
+    if (!save_program_bmp(path, session->user.process_id))
+        printf("  (no picture of trellis.exe's windows for %s)\n", name);
 }
 
 void step(Session *session, const char *what, Settled got, Settled wanted)
@@ -73,12 +75,12 @@ int print_queues()
     return 0;
 }
 
-int typical_run(const std::string &trellis, const std::string &shots)
+int typical_run(const std::string &trellis, const std::string &shots, bool quiet)
 {
     Session session;
     session.shots = shots;
     std::string directory = trellis.substr(0, trellis.find_last_of('\\') + 1);
-    LaunchRequest request{trellis, "", directory, {}};
+    LaunchRequest request{trellis, quiet ? "-q" : "", directory, {}};
     ProgramRun run;
     DWORD error = 0;
     if (!launch_program(request, &run, &error)) {
@@ -88,6 +90,15 @@ int typical_run(const std::string &trellis, const std::string &shots)
     user_attach(&session.user, run);
 
     HWND dialog = wait_ready_window(session.user, "ZYN Queue Creation", WAIT_MS);
+    DWORD exit_code = 255;
+    if (dialog == nullptr && quiet && wait_program_exit(&run, 0, &exit_code) &&
+        exit_code == 4) {
+        printf("trellis.exe -q ended with exit code 4: no installed product lacks a queue\n\n");
+        user_detach(&session.user);
+        end_program(&run);
+        print_queues();
+        return 0;
+    }
     if (dialog == nullptr) {
         HWND box = find_message_box(run.info.dwProcessId);
         printf("the main dialog did not open%s%s\n", box ? ": " : "",
@@ -95,7 +106,8 @@ int typical_run(const std::string &trellis, const std::string &shots)
         end_program(&run);
         return 1;
     }
-    printf("%d. trellis.exe shows \"ZYN Queue Creation\"\n", ++session.step);
+    printf("%d. trellis.exe%s shows \"ZYN Queue Creation\"\n", ++session.step,
+           quiet ? " -q" : "");
     shoot(&session, "main-dialog");
 
     if (!control_enabled(dialog, IDC_PRODUCT_CLASH)) {
@@ -133,7 +145,6 @@ int typical_run(const std::string &trellis, const std::string &shots)
         answer_box(&session, "message", "", IDOK);
         session.failed = true;
     }
-    DWORD exit_code = 255;
     if (!wait_program_exit(&run, WAIT_MS, &exit_code))
         printf("trellis.exe did not end\n");
     printf("trellis.exe ended with exit code %lu\n\n", exit_code);
@@ -159,7 +170,7 @@ int dialog_picture(const std::string &trellis, const std::string &bmp)
     bool saved = false;
     if (dialog != nullptr && click_control(&user, dialog, IDC_PRODUCT_CLASH) == Settled::IDLE) {
         Sleep(REPAINT_MS);
-        saved = save_screen_bmp(bmp, dialog);
+        saved = save_program_bmp(bmp, run.info.dwProcessId);
         click_control(&user, dialog, IDC_CANCEL_BUTTON);
     }
     DWORD exit_code = 255;
@@ -179,11 +190,15 @@ int main(int argc, char **argv)
     std::string mode = argc > 1 ? argv[1] : "";
     if (mode == "queues" && argc == 2)
         return print_queues();
-    if (mode == "typical" && (argc == 3 || argc == 4))
-        return typical_run(argv[2], argc == 4 ? argv[3] : "");
+    if (mode == "typical") {
+        bool quiet = argc > 2 && std::string(argv[2]) == "-q";
+        int first = quiet ? 3 : 2;
+        if (argc == first + 1 || argc == first + 2)
+            return typical_run(argv[first], argc == first + 2 ? argv[first + 1] : "", quiet);
+    }
     if (mode == "picture" && argc == 4)
         return dialog_picture(argv[2], argv[3]);
-    fprintf(stderr, "usage: sample_session queues | typical TRELLIS.EXE [SHOTS-DIR] |"
+    fprintf(stderr, "usage: sample_session queues | typical [-q] TRELLIS.EXE [SHOTS-DIR] |"
                     " picture TRELLIS.EXE BMP\n");
     return 2;
 }

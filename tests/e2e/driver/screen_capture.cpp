@@ -3,6 +3,8 @@
 #include <cstdio>
 #include <vector>
 
+#include "tests/e2e/driver/process_windows.h"
+
 namespace {
 
 const WORD BITS_PER_PIXEL = 24;
@@ -37,25 +39,30 @@ bool write_bmp(const std::string &path, HDC memory, HBITMAP bitmap, int width, i
 
 }  // namespace
 
-bool save_screen_bmp(const std::string &path, HWND window)
+bool save_program_bmp(const std::string &path, DWORD process_id)
 {
-    RECT area{0, 0, GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN)};
-    if (window != nullptr && !GetWindowRect(window, &area))
+    RECT area{};
+    for (HWND window : visible_windows(process_id)) {
+        RECT frame;
+        if (GetWindowRect(window, &frame) && !IsRectEmpty(&frame))
+            UnionRect(&area, &area, &frame);
+    }
+    RECT screen{0, 0, GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN)};
+    if (!IntersectRect(&area, &area, &screen))
         return false;
     int width = area.right - area.left;
     int height = area.bottom - area.top;
-    if (width <= 0 || height <= 0)
-        return false;
 
-    HDC screen = GetDC(nullptr);
-    HDC memory = CreateCompatibleDC(screen);
-    HBITMAP bitmap = CreateCompatibleBitmap(screen, width, height);
+    HDC screen_dc = GetDC(nullptr);
+    HDC memory = CreateCompatibleDC(screen_dc);
+    HBITMAP bitmap = CreateCompatibleBitmap(screen_dc, width, height);
     HGDIOBJ previous = SelectObject(memory, bitmap);
-    bool copied = BitBlt(memory, 0, 0, width, height, screen, area.left, area.top, SRCCOPY) != 0;
+    bool copied =
+        BitBlt(memory, 0, 0, width, height, screen_dc, area.left, area.top, SRCCOPY) != 0;
     SelectObject(memory, previous);
     bool saved = copied && write_bmp(path, memory, bitmap, width, height);
     DeleteObject(bitmap);
     DeleteDC(memory);
-    ReleaseDC(nullptr, screen);
+    ReleaseDC(nullptr, screen_dc);
     return saved;
 }

@@ -1,0 +1,104 @@
+// What Explorer and the file properties show of the shipped binaries: the
+// application icon first, every icon's images its own, and the maker in the
+// version resources. The binaries are read as data files, never run.
+#include <windows.h>
+
+#include <gtest/gtest.h>
+
+#include <set>
+#include <string>
+#include <vector>
+
+#include "dialog/resource_ids.h"
+
+namespace {
+
+#pragma pack(push, 2)
+struct IconGroupEntry {
+    BYTE width;
+    BYTE height;
+    BYTE colours;
+    BYTE reserved;
+    WORD planes;
+    WORD bits;
+    DWORD bytes;
+    WORD image_id;
+};
+struct IconGroupHeader {
+    WORD reserved;
+    WORD type;
+    WORD count;
+};
+#pragma pack(pop)
+
+BOOL CALLBACK collect_name(HMODULE, LPCSTR, LPSTR name, LONG_PTR context)
+{
+    if (IS_INTRESOURCE(name))
+        ((std::vector<WORD> *)context)->push_back((WORD)(ULONG_PTR)name);
+    return TRUE;
+}
+
+std::vector<WORD> image_ids(HMODULE module, WORD group)
+{
+    std::vector<WORD> ids;
+    HRSRC found = FindResourceA(module, MAKEINTRESOURCEA(group), (LPCSTR)RT_GROUP_ICON);
+    const BYTE *data = found ? (const BYTE *)LockResource(LoadResource(module, found)) : nullptr;
+    if (data == nullptr)
+        return ids;
+    const IconGroupHeader *header = (const IconGroupHeader *)data;
+    const IconGroupEntry *entries = (const IconGroupEntry *)(data + sizeof *header);
+    for (WORD i = 0; i < header->count; i++)
+        ids.push_back(entries[i].image_id);
+    return ids;
+}
+
+std::string version_value(const char *file, const char *name)
+{
+    DWORD ignored = 0;
+    DWORD size = GetFileVersionInfoSizeA(file, &ignored);
+    std::vector<BYTE> block(size);
+    if (size == 0 || !GetFileVersionInfoA(file, 0, size, block.data()))
+        return "(no version resource)";
+    std::string path = std::string("\\StringFileInfo\\040904b0\\") + name;
+    char *value = nullptr;
+    UINT length = 0;
+    if (!VerQueryValueA(block.data(), path.c_str(), (void **)&value, &length) || length == 0)
+        return "(no value)";
+    return value;
+}
+
+TEST(ShippedBinaries, ApplicationIconComesFirstAndNoIconSharesAnImage)
+{
+    HMODULE module = LoadLibraryExA(TRELLIS_EXE, nullptr, LOAD_LIBRARY_AS_DATAFILE);
+    ASSERT_NE(module, nullptr) << TRELLIS_EXE;
+    std::vector<WORD> groups;
+    EnumResourceNamesA(module, (LPCSTR)RT_GROUP_ICON, collect_name, (LONG_PTR)&groups);
+    ASSERT_FALSE(groups.empty());
+    EXPECT_EQ(groups.front(), IDI_TRELLIS) << "the icon Explorer shows";
+    EXPECT_EQ(std::set<WORD>(groups.begin(), groups.end()),
+              (std::set<WORD>{IDI_TRELLIS, IDI_TICK, IDI_PLEASE_WAIT}));
+
+    std::set<WORD> images;
+    for (WORD group : groups) {
+        SCOPED_TRACE(group);
+        std::vector<WORD> ids = image_ids(module, group);
+        EXPECT_FALSE(ids.empty());
+        for (WORD id : ids) {
+            EXPECT_TRUE(images.insert(id).second) << "image " << id << " of two icons";
+            EXPECT_NE(FindResourceA(module, MAKEINTRESOURCEA(id), (LPCSTR)RT_ICON), nullptr);
+        }
+    }
+    FreeLibrary(module);
+}
+
+TEST(ShippedBinaries, VersionResourcesNameTheMaker)
+{
+    for (const char *file : {TRELLIS_EXE, ZYNMOUNT_DLL}) {
+        SCOPED_TRACE(file);
+        EXPECT_EQ(version_value(file, "CompanyName"), "Quorvantis");
+        EXPECT_NE(version_value(file, "LegalCopyright").find("Quorvantis"), std::string::npos);
+        EXPECT_EQ(version_value(file, "ProductVersion"), TRELLIS_VERSION);
+    }
+}
+
+}  // namespace
