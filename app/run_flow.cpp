@@ -15,6 +15,7 @@
 #include "dialog/main_dialog.h"
 #include "dialog/resource_ids.h"
 #include "store/batch_environment.h"
+#include "products/registry_values.h"
 
 namespace {
 
@@ -43,10 +44,7 @@ int read_install_date(HKEY key, uint32_t *install_date)
     DWORD size = sizeof data;
     if (RegQueryValueExA(key, "InstallDate", nullptr, &type, data, &size) != ERROR_SUCCESS)
         return 0;
-    if (size != sizeof(uint32_t) || (type != REG_DWORD && type != REG_BINARY))
-        return 0;
-    memcpy(install_date, data, sizeof(uint32_t));
-    return 1;
+    return registry_number(type, data, size, install_date);
 }
 
 }  // namespace

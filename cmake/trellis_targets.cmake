@@ -29,9 +29,42 @@ function(trellis_test name)
 endfunction()
 
 # A libFuzzer target of the host build: trellis_fuzz(name SOURCES ... LIBS ...).
-# ctest runs it for a short, fixed time (FUZZ_SECONDS, 20 by default) from
-# an empty corpus of its own.
+# Every library of ours that it links, directly or through another, is
+# compiled with coverage instrumentation, so that the fuzzer sees the code it
+# tests; the test <name>_coverage fails when an object of them lacks it.
+# ctest runs the target for a short, fixed time (FUZZ_SECONDS, 20 by default)
+# on a working copy of its checked-in corpus, fuzz/corpus/<name>/.
 set(FUZZ_SECONDS 20 CACHE STRING "Seconds each fuzz target runs in the test command")
+find_program(TRELLIS_NM NAMES llvm-nm nm REQUIRED)
+
+# The static libraries of this project that target links, transitively.
+function(trellis_linked_libraries out)
+  set(pending ${ARGN})
+  set(found "")
+  while(pending)
+    list(POP_FRONT pending library)
+    if(NOT TARGET ${library} OR library IN_LIST found)
+      continue()
+    endif()
+    get_target_property(type ${library} TYPE)
+    get_target_property(imported ${library} IMPORTED)
+    if(NOT type STREQUAL "STATIC_LIBRARY" OR imported)
+      continue()
+    endif()
+    get_target_property(source_dir ${library} SOURCE_DIR)
+    cmake_path(IS_PREFIX PROJECT_SOURCE_DIR "${source_dir}" ours)
+    if(NOT ours)
+      continue()
+    endif()
+    list(APPEND found ${library})
+    get_target_property(linked ${library} LINK_LIBRARIES)
+    if(linked)
+      list(APPEND pending ${linked})
+    endif()
+  endwhile()
+  set(${out} ${found} PARENT_SCOPE)
+endfunction()
+
 function(trellis_fuzz name)
   cmake_parse_arguments(F "" "" "SOURCES;LIBS" ${ARGN})
   add_executable(${name} ${F_SOURCES})
@@ -39,9 +72,25 @@ function(trellis_fuzz name)
   target_compile_options(${name} PRIVATE -fsanitize=fuzzer)
   target_link_options(${name} PRIVATE -fsanitize=fuzzer)
   target_link_libraries(${name} PRIVATE ${F_LIBS})
-  set(corpus ${CMAKE_CURRENT_BINARY_DIR}/${name}-corpus)
-  file(MAKE_DIRECTORY ${corpus})
-  add_test(NAME ${name} COMMAND ${name} -max_total_time=${FUZZ_SECONDS} -print_final_stats=0 ${corpus})
+
+  trellis_linked_libraries(libraries ${F_LIBS})
+  set(archives "")
+  foreach(library ${libraries})
+    get_target_property(options ${library} COMPILE_OPTIONS)
+    if(NOT "-fsanitize=fuzzer-no-link" IN_LIST options)
+      target_compile_options(${library} PRIVATE -fsanitize=fuzzer-no-link)
+    endif()
+    list(APPEND archives $<TARGET_FILE:${library}>)
+  endforeach()
+  add_test(NAME ${name}_coverage
+    COMMAND bash ${PROJECT_SOURCE_DIR}/fuzz/check_coverage.sh ${TRELLIS_NM} ${archives})
+  set_tests_properties(${name}_coverage PROPERTIES TIMEOUT 60 LABELS fuzz)
+
+  set(corpus ${PROJECT_SOURCE_DIR}/fuzz/corpus/${name})
+  set(work ${CMAKE_CURRENT_BINARY_DIR}/${name}-run)
+  add_test(NAME ${name}
+    COMMAND bash ${PROJECT_SOURCE_DIR}/fuzz/run_short.sh $<TARGET_FILE:${name}> ${corpus}
+            ${work} ${FUZZ_SECONDS})
   set_tests_properties(${name} PROPERTIES TIMEOUT 120 LABELS fuzz)
 endfunction()
 

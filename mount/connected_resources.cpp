@@ -1,11 +1,8 @@
 #include "mount/connected_resources.h"
 
-#include <cstdio>
-#include <cstring>
-
 #include "app/text_copy.h"
+#include "mount/connection_names.h"
 #include "mount/mount_calls.h"
-#include "mount/mount_paths.h"
 
 namespace {
 
@@ -13,21 +10,6 @@ const DWORD ENTRIES_PER_FETCH = 5000;
 const DWORD ENUM_BUFFER_SIZE = 160000;
 
 alignas(8) unsigned char enum_buffer[ENUM_BUFFER_SIZE];
-
-int names_network(const NETRESOURCEA &entry, const char *network_name)
-{
-    if (entry.lpRemoteName == nullptr || entry.lpLocalName == nullptr ||
-        entry.lpLocalName[0] == '\0')
-        return 0;
-    char server[MOUNT_NAME_SIZE];
-    char path[MOUNT_NAME_SIZE];
-    if (!split_remote_name(entry.lpRemoteName, server, sizeof server, path, sizeof path))
-        return 0;
-    char formed[2 * MOUNT_NAME_SIZE + 4];
-    snprintf(formed, sizeof formed, "\\\\%s\\%s", server, path);
-    return strlen(formed) == strlen(network_name) &&
-           same_text_ignoring_case(formed, network_name, sizeof formed);
-}
 
 }  // namespace
 
@@ -46,8 +28,10 @@ int find_connected_drive(const char *network_name, char *local_name, size_t size
             NO_ERROR)
             break;
         const NETRESOURCEA *entries = (const NETRESOURCEA *)enum_buffer;
-        for (DWORD i = 0; i < count && i < ENUM_BUFFER_SIZE / sizeof(NETRESOURCEA); i++) {
-            if (names_network(entries[i], network_name)) {
+        DWORD usable = entries_in_buffer(count, sizeof enum_buffer, sizeof(NETRESOURCEA));
+        for (DWORD i = 0; i < usable; i++) {
+            if (connection_names_network(entries[i].lpLocalName, entries[i].lpRemoteName,
+                                         network_name)) {
                 copy_text(local_name, size, entries[i].lpLocalName);
                 found = 1;
                 break;

@@ -2,32 +2,22 @@
 
 #include <cstdio>
 
-#include "app/text_copy.h"
 #include "mount/mount_calls.h"
 
 namespace {
 
 const char SHARES_KEY[] = "SYSTEM\\CurrentControlSet\\Services\\LanmanServer\\Shares";
-const DWORD MAX_SHARE_INDICES = 32768;
-const DWORD SHARE_DATA_SIZE = 256;
 
-// Judges one share; 1 when it covers the candidate or the path.
-int judge_share(const char *name, const unsigned char *data, DWORD length, const char *path,
-                int this_machine, char *candidate, char *remainder, ShareLookup *result)
+// One value of the open share key, for walk_share_list.
+long read_share_value(void *context, unsigned long index, char *name, size_t name_size,
+                      unsigned char *data, size_t *data_size)
 {
-    char directory[MOUNT_NAME_SIZE];
-    share_directory(data, length, directory, sizeof directory);
-    if (same_text_ignoring_case(candidate, name, MOUNT_PATH_SIZE)) {
-        result->found = SHARE_BY_NAME;
-        copy_text(remainder, MOUNT_PATH_SIZE, this_machine ? directory : "\\");
-    } else if (match_share_directory(path, directory, candidate, MOUNT_PATH_SIZE, remainder,
-                                     MOUNT_PATH_SIZE)) {
-        result->found = SHARE_BY_DIRECTORY;
-    } else {
-        return 0;
-    }
-    copy_text(result->share_name, sizeof result->share_name, name);
-    return 1;
+    DWORD name_length = (DWORD)name_size;
+    DWORD data_length = (DWORD)*data_size;
+    LONG status = RegEnumValueA(*(HKEY *)context, index, name, &name_length, nullptr, nullptr,
+                                data, &data_length);
+    *data_size = data_length;
+    return status;
 }
 
 }  // namespace
@@ -50,23 +40,8 @@ void share_lookup(const char *node, int this_machine, const char *path, char *ca
 
     HKEY shares;
     if (RegOpenKeyExA(registry, SHARES_KEY, 0, KEY_READ, &shares) == ERROR_SUCCESS) {
-        for (DWORD index = 0; index < MAX_SHARE_INDICES; index++) {
-            char name[MOUNT_NAME_SIZE];
-            unsigned char data[SHARE_DATA_SIZE];
-            DWORD name_size = sizeof name;
-            DWORD data_size = sizeof data;
-            LONG status = RegEnumValueA(shares, index, name, &name_size, nullptr, nullptr, data,
-                                        &data_size);
-            if (status == ERROR_NO_MORE_ITEMS) {
-                result->list_ended = 1;
-                break;
-            }
-            if (status != ERROR_SUCCESS)
-                continue;
-            if (judge_share(name, data, data_size, path, this_machine, candidate, remainder,
-                            result))
-                break;
-        }
+        walk_share_list(read_share_value, &shares, path, this_machine, candidate, remainder,
+                        result);
         RegCloseKey(shares);
     }
     RegCloseKey(registry);

@@ -7,7 +7,8 @@
 #include <cstring>
 
 #include "app/system_calls.h"
-#include "app/text_copy.h"
+#include "products/installation_text.h"
+#include "products/registry_values.h"
 
 namespace {
 
@@ -32,8 +33,6 @@ const DetectionRow DETECTION_TABLE[] = {
     {PRODUCT_ZYN2D, "SOFTWARE\\QUORVANTIS\\ZYN2D\\CurrentVersion", "zyn2dexe.exe"},
 };
 
-// The suite's own release: the last component of its shell key.
-const char SUITE_RELEASE[] = "06.00";
 const char ZYN2D_NAME[] = "ZYN2D";
 
 const DetectionRow *detection_row(ProductCode code)
@@ -50,22 +49,6 @@ int file_exists(const char *path)
     return _access(path, 0) == 0;
 }
 
-// The leading number of a release text ("06.00" gives 6); 0 when none.
-int release_number(const char *text, short *number)
-{
-    return sscanf(text, "%hd", number) == 1;
-}
-
-// Drops the last dot-separated part; 0 when the text has no dot.
-int cut_last_part(char *text)
-{
-    char *dot = strrchr(text, '.');
-    if (dot == nullptr)
-        return 0;
-    *dot = '\0';
-    return 1;
-}
-
 }  // namespace
 
 int reg_find_value(const char *key_path, const char *value_name, char *data, DWORD *data_size)
@@ -77,20 +60,15 @@ int reg_find_value(const char *key_path, const char *value_name, char *data, DWO
     if (value_name[0] != '\0') {
         for (DWORD index = 0;; index++) {
             char name[REG_TEXT_SIZE];
-            BYTE value[REG_TEXT_SIZE + 1];
+            BYTE value[REG_TEXT_SIZE];
             DWORD name_size = REG_TEXT_SIZE;
             DWORD value_size = REG_TEXT_SIZE;
             if (RegEnumValueA(key, index, name, &name_size, nullptr, nullptr, value,
                               &value_size) != ERROR_SUCCESS)
                 break;
             if (strcmp(name, value_name) == 0) {
-                value[value_size] = '\0';
-                DWORD room = *data_size;
-                if (room > 0) {
-                    DWORD n = value_size < room ? value_size : room - 1;
-                    memcpy(data, value, n);
-                    data[n] = '\0';
-                }
+                if (*data_size > 0)
+                    registry_text(value, value_size, data, *data_size);
                 *data_size = value_size;
                 found = 1;
                 break;
@@ -124,7 +102,7 @@ int product_exe_present(const char *dir, const char *executable, char *path, siz
         if (value != nullptr)
             base = value;
     }
-    if (snprintf(path, path_size, "%sbin\\%s", base, executable) >= (int)path_size)
+    if (!executable_path(base, "bin", executable, path, path_size))
         return 0;
     return file_exists(path);
 }
@@ -140,15 +118,14 @@ int read_current_version(const char *value_name, const char *product_name, char 
         system_calls.message_box(nullptr, "Error open HKEY_LOCAL_MACHINE\n", nullptr, MB_OK);
         return 0;
     }
-    char value[VERSION_TEXT_SIZE + 1];
+    BYTE value[VERSION_TEXT_SIZE];
     DWORD size = VERSION_TEXT_SIZE;
     DWORD type = 0;
-    LONG status = RegQueryValueExA(key, value_name, nullptr, &type, (BYTE *)value, &size);
+    LONG status = RegQueryValueExA(key, value_name, nullptr, &type, value, &size);
     RegCloseKey(key);
     if (status != ERROR_SUCCESS)
         return 0;
-    value[size] = '\0';
-    copy_text(out, out_size, value);
+    registry_text(value, size, out, out_size);
     return 1;
 }
 
@@ -157,14 +134,7 @@ int product_version_ok(const char *product_name)
     char version[VERSION_TEXT_SIZE];
     if (!read_current_version("Version", product_name, version, sizeof version))
         return 0;
-    // A release text with fewer than two dots is not a release: not installed.
-    if (!cut_last_part(version) || !cut_last_part(version))
-        return 0;
-    short product_release = 0;
-    short suite_release = 0;
-    if (!release_number(version, &product_release) || !release_number(SUITE_RELEASE, &suite_release))
-        return 0;
-    return product_release >= suite_release;
+    return release_at_least_suite(version);
 }
 
 int product_installed(ProductCode code)
@@ -179,11 +149,11 @@ int product_installed(ProductCode code)
     if (code == PRODUCT_ZYN2D && !product_version_ok(ZYN2D_NAME))
         return 0;
     dir_add_backslash(dir, sizeof dir);
-    if (strchr(dir, ';') != nullptr)
+    if (path_name_skips_executable_test(dir))
         return 1;
     char path[PRODUCT_PATH_SIZE];
     if (code == PRODUCT_ZYN2D) {
-        if (snprintf(path, sizeof path, "%sbinnt\\%s", dir, row->executable) >= (int)sizeof path)
+        if (!executable_path(dir, "binnt", row->executable, path, sizeof path))
             return 0;
         return file_exists(path);
     }

@@ -7,6 +7,7 @@
 
 #include "app/absolute_path.h"
 #include "app/text_copy.h"
+#include "products/registry_values.h"
 
 int product_path_lookup(const char *product_name, char *dir, size_t dir_size)
 {
@@ -21,22 +22,21 @@ int product_path_lookup(const char *product_name, char *dir, size_t dir_size)
     HKEY key;
     if (RegOpenKeyExA(HKEY_LOCAL_MACHINE, key_path, 0, KEY_QUERY_VALUE, &key) != ERROR_SUCCESS)
         return 0;
-    char value[PATH_NAME_SIZE + 1];
+    BYTE value[PATH_NAME_SIZE];
     DWORD size = PATH_NAME_SIZE;
     DWORD type = 0;
-    LONG status = RegQueryValueExA(key, "PathName", nullptr, &type, (BYTE *)value, &size);
+    LONG status = RegQueryValueExA(key, "PathName", nullptr, &type, value, &size);
     RegCloseKey(key);
-    if (status != ERROR_SUCCESS || (type != REG_SZ && type != REG_EXPAND_SZ)) {
+    if (status != ERROR_SUCCESS || !registry_type_is_text(type)) {
         copy_text(dir, dir_size, "");
         return 0;
     }
-    value[size] = '\0';
+    registry_text(value, size, dir, dir_size);
     // An empty or relative directory would name a place under the current
     // directory, which can be a project's network drive: not found.
-    if (!is_absolute_directory(value)) {
+    if (!is_absolute_directory(dir)) {
         copy_text(dir, dir_size, "");
         return 0;
     }
-    copy_text(dir, dir_size, value);
     return 1;
 }

@@ -9,29 +9,14 @@
 #include <cstring>
 
 #include "app/text_copy.h"
-#include "store/control_file_line.h"
+#include "products/registry_values.h"
 #include "store/project_mount.h"
+#include "store/project_names.h"
 
 namespace {
 
 const char SHELL_KEY[] = "SOFTWARE\\QUORVANTIS\\ZY_SHELL\\06.00";
-const size_t PROJECT_FILE_MAX = 100;
-const size_t PROJECT_ADDRESS_MAX = 26;
 const int CONTROL_FILE_PATH_SIZE = 1024;
-
-// The project as named so far. Values are kept in pieces' room: a longer
-// environment value is cut to 131 characters, which still exceeds both
-// limits, so the length checks see it as too long all the same.
-struct Project {
-    char file[CONTROL_FILE_LINE_SIZE];
-    char address[CONTROL_FILE_LINE_SIZE];
-};
-
-int fits_limits(const Project &project)
-{
-    return strlen(project.file) <= PROJECT_FILE_MAX &&
-           strlen(project.address) <= PROJECT_ADDRESS_MAX;
-}
 
 // Empty when the key or the value is missing or the value does not fit.
 void read_control_file_path(char *path, size_t size)
@@ -41,51 +26,15 @@ void read_control_file_path(char *path, size_t size)
     if (RegOpenKeyExA(HKEY_LOCAL_MACHINE, SHELL_KEY, 0, KEY_QUERY_VALUE, &key) != ERROR_SUCCESS)
         return;
     DWORD type = 0;
-    DWORD length = (DWORD)size - 1;
-    if (RegQueryValueExA(key, "ControlFile", nullptr, &type, (BYTE *)path, &length) ==
-            ERROR_SUCCESS &&
-        (type == REG_SZ || type == REG_EXPAND_SZ))
-        path[length < size ? length : size - 1] = '\0';
-    else
-        path[0] = '\0';
+    BYTE data[CONTROL_FILE_PATH_SIZE - 1];
+    DWORD length = sizeof data;
+    if (RegQueryValueExA(key, "ControlFile", nullptr, &type, data, &length) == ERROR_SUCCESS &&
+        registry_type_is_text(type))
+        registry_text(data, length, path, size);
     RegCloseKey(key);
 }
 
-// The directory that holds (or would hold) the control file, up to its
-// last separator; empty for a bare file name, which lies in the current
-// directory.
-void control_file_directory(const char *control_file, char *directory, size_t size)
-{
-    copy_text(directory, size, control_file);
-    char *last = strrchr(directory, '\\');
-    char *last_slash = strrchr(directory, '/');
-    if (last_slash != nullptr && (last == nullptr || last_slash > last))
-        last = last_slash;
-    if (last != nullptr)
-        last[1] = '\0';
-    else
-        directory[0] = '\0';
-}
-
-void read_control_file(FILE *file, Project *project)
-{
-    char line[CONTROL_FILE_LINE_SIZE];
-    while (fgets(line, sizeof line, file) != nullptr) {
-        char value[CONTROL_FILE_LINE_SIZE];
-        switch (parse_control_file_line(line, value, sizeof value)) {
-        case CONTROL_FILE_PROJ_FILE:
-            copy_text(project->file, sizeof project->file, value);
-            break;
-        case CONTROL_FILE_PROJ_ADDR:
-            copy_text(project->address, sizeof project->address, value);
-            break;
-        default:
-            break;
-        }
-    }
-}
-
-void mount_or_empty(const Project &project, char *directory)
+void mount_or_empty(const ProjectNames &project, char *directory)
 {
     if (!mount_project_directory(project.address, project.file, directory))
         directory[0] = '\0';
@@ -94,13 +43,13 @@ void mount_or_empty(const Project &project, char *directory)
 // The project directory, empty when it cannot be had.
 void find_project_directory(char *directory)
 {
-    Project project;
+    ProjectNames project;
     copy_text(project.file, sizeof project.file, getenv("PROJ_FILE"));
     copy_text(project.address, sizeof project.address, getenv("PROJ_ADDR"));
     directory[0] = '\0';
 
     if (project.file[0] != '\0' && project.address[0] != '\0') {
-        if (fits_limits(project))
+        if (project_fits_limits(project))
             mount_or_empty(project, directory);
         return;
     }
@@ -114,9 +63,9 @@ void find_project_directory(char *directory)
     }
     read_control_file(file, &project);
     fclose(file);
-    if (!fits_limits(project))
+    if (!project_fits_limits(project))
         return;
-    if (strpbrk(project.file, "/\\") == nullptr)
+    if (!project_file_is_path(project))
         return;
     mount_or_empty(project, directory);
 }
@@ -127,7 +76,5 @@ void locate_queue_list(char *path, size_t path_size)
 {
     char directory[PROJECT_DIRECTORY_SIZE];
     find_project_directory(directory);
-    // A path cut short would name another file: the bare name instead.
-    if ((size_t)snprintf(path, path_size, "%squeue.lst", directory) >= path_size)
-        copy_text(path, path_size, "queue.lst");
+    queue_list_path(directory, path, path_size);
 }
