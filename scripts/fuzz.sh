@@ -4,7 +4,8 @@
 # SECONDS (600 by default) per target; every target of fuzz/CMakeLists.txt
 # unless some are named. Builds the host preset as far as needed, runs the
 # targets in parallel, JOBS at a time (nproc by default), each on a fresh
-# working copy of its checked-in corpus under build/fuzz/<target>/, and
+# working copy of its checked-in corpus under build/fuzz/<target>/ (with
+# fuzz/dict/<target>.dict as its dictionary when there is one), and
 # prints per target the runs, the features reached ("ft:") and any finding.
 # A finding's input is kept in build/fuzz/<target>/findings/; the exit
 # status is non-zero when there is one.
@@ -40,8 +41,11 @@ run_target() {
   rm -rf "$out"
   mkdir -p "$out/corpus" "$out/findings"
   cp -R "$root/fuzz/corpus/$target/." "$out/corpus/" 2>/dev/null
+  local dict=()
+  [ -f "$root/fuzz/dict/$target.dict" ] && dict=(-dict="$root/fuzz/dict/$target.dict")
   (cd "$out" && "$root/build/host/fuzz/$target" -max_total_time="$seconds" -timeout=25 \
-     -print_final_stats=1 -artifact_prefix="$out/findings/" "$out/corpus" >"$out/log" 2>&1)
+     "${dict[@]}" -print_final_stats=1 -artifact_prefix="$out/findings/" "$out/corpus" \
+     >"$out/log" 2>&1)
   echo $? >"$out/status"
 }
 
