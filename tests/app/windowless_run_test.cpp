@@ -6,9 +6,11 @@
 #include <string>
 
 #include "app/missing_queue_apply.h"
+#include "app/usage_text.h"
 #include "app/workstation_listing.h"
 #include "batch/queue_key.h"
 #include "tests/dialog/workstation_fixture.h"
+#include "tests/support/scripted_user.h"
 
 namespace {
 
@@ -134,4 +136,18 @@ TEST_F(WindowlessRun, ApplyCreatesNothingFromAQueueListItCouldNotRead)
     // ZY_Clash's SRV9 queue would have become a local one.
     EXPECT_FALSE(queue_key_exists("ZYclash_checker"));
     EXPECT_EQ(read_file_bytes(queue_list_path()), QUEUE_LIST);
+}
+
+TEST_F(WindowlessRun, UsageIsABoxWhenStandardOutputIsNotRedirected)
+{
+    // As a GUI program started from Explorer or a shortcut: no output handle.
+    HANDLE output = GetStdHandle(STD_OUTPUT_HANDLE);
+    SetStdHandle(STD_OUTPUT_HANDLE, nullptr);
+    show_usage();
+    SetStdHandle(STD_OUTPUT_HANDLE, output);
+    ASSERT_EQ(scripted_user_boxes().size(), 1u);
+    const ShownBox &box = scripted_user_boxes()[0];
+    EXPECT_EQ(box.caption, "ZYN Queue Creation");
+    EXPECT_EQ(box.text, USAGE_TEXT);
+    EXPECT_EQ(box.owner, nullptr);
 }
