@@ -4,10 +4,13 @@
 #include <ctime>
 
 #include "app/centre_dialog.h"
+#include "app/command_options.h"
 #include "app/install_age.h"
 #include "app/product_flags.h"
 #include "app/program_instance.h"
 #include "app/system_calls.h"
+#include "app/usage_text.h"
+#include "app/windowless_run.h"
 #include "batch/creation_pass.h"
 #include "batch/jobvex_binding.h"
 #include "batch/pass_report.h"
@@ -51,7 +54,7 @@ int read_install_date(HKEY key, uint32_t *install_date)
 
 void set_quiet_mode(const char *command_line)
 {
-    int32_t quiet = command_line != nullptr && strcmp(command_line, "-q") == 0 ? 1 : -1;
+    int32_t quiet = run_mode(command_line) == RUN_QUIET ? 1 : -1;
     product_flag(FLAG_WRITE, PRODUCT_NONE, &quiet);
 }
 
@@ -79,6 +82,13 @@ int run_trellis(HINSTANCE instance, const char *command_line)
 {
     program_instance = instance;
     set_quiet_mode(command_line);
+    RunMode mode = run_mode(command_line);
+    if (mode == RUN_USAGE) {
+        show_usage();
+        return 0;
+    }
+    if (mode == RUN_LIST || mode == RUN_APPLY)
+        return run_windowless(mode);
     if (!batch_service_present()) {
         warn_missing_service((uint32_t)time(nullptr));
         return 0;

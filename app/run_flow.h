@@ -1,4 +1,5 @@
-// The spine of a run: the quiet flag, the check for the batch service (with
+// The spine of a run: the options (the usage, and -list and -apply, which
+// run without windows: app/windowless_run.h), the quiet flag, the check for the batch service (with
 // the warning for a freshly installed workstation without it), the main
 // dialog, and for the dialog's create code the creation pass under the
 // progress window and its report. WinMain only calls run_trellis.

@@ -1,11 +1,10 @@
 // Small helpers over the main dialog's controls, shared by its handlers.
 #include <cstdio>
 
-#include "batch/queue_discovery.h"
+#include "batch/products_lacking_queues.h"
 #include "dialog/dialog_commands.h"
 #include "dialog/main_dialog.h"
 #include "dialog/resource_ids.h"
-#include "products/product_installed.h"
 
 const int EDITING_CONTROLS[EDITING_CONTROL_COUNT] = {
     IDC_QUEUE_LABEL, IDC_QUEUE_LIST, IDC_REMOTE_NODE, IDC_NODE_LIST, IDC_OVERWRITE,
@@ -36,8 +35,7 @@ void set_selected(HWND window, int product, int32_t selected)
 
 int product_needs_queues(int product)
 {
-    ProductCode code = ProductCatalogue[product].code;
-    return product_installed(code) != 0 && product_has_all_queues(code) == 0;
+    return product_lacks_queues(product);
 }
 
 LRESULT find_node(HWND window, const char *node)

@@ -13,6 +13,8 @@ namespace {
 
 const int WARNING_BOX_ORDINAL = 333;
 
+bool mount_failed = false;
+
 typedef int(__cdecl *WarningBox)(int, int, int, const char *title, int, const char *title_font,
                                  double title_size, const char *text, int, const char *text_font,
                                  double text_size, int, int);
@@ -40,6 +42,7 @@ int mount_project_directory(const char *address, const char *file, char *directo
     const char *message = nullptr;
     int mounted = ZYNMOUNT_filesystem_mount(address, file, directory, &message);
     if (!mounted) {
+        mount_failed = true;
         if (message == nullptr)
             message = "";
         if (batch_environment()) {
@@ -50,4 +53,9 @@ int mount_project_directory(const char *address, const char *file, char *directo
         }
     }
     return mounted;
+}
+
+int project_mount_failed()
+{
+    return mount_failed ? 1 : 0;
 }

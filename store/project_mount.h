@@ -10,6 +10,10 @@ const int PROJECT_DIRECTORY_SIZE = 1024;
 // the failure was printed (batch job) or shown.
 int mount_project_directory(const char *address, const char *file, char *directory);
 
+// 1 once a mount of the project directory failed in this run: queue.lst was
+// then looked for in the current directory instead of the project's.
+int project_mount_failed();
+
 // The suite's warning box titled "WARNING"; a plain message box with that
 // title when the forms library or its entry cannot be had.
 void show_mount_warning(const char *message);

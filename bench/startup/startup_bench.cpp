@@ -44,7 +44,7 @@ double seconds_now()
 double time_start(const Subject &subject)
 {
     std::string directory = subject.program.substr(0, subject.program.find_last_of('\\') + 1);
-    LaunchRequest request{subject.program, subject.arguments, directory, {}};
+    LaunchRequest request{subject.program, subject.arguments, directory, {}, ""};
     ProgramRun run;
     ScreenUser user;
     DWORD error = 0;

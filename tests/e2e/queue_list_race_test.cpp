@@ -113,7 +113,8 @@ protected:
                               {{"PROJ_FILE", project},
                                {"PROJ_ADDR", computer_name()},
                                {"ENVIRONMENT", ""},
-                               {"ZYN_UNC_FILES", ""}}};
+                               {"ZYN_UNC_FILES", ""}},
+                              ""};
         DWORD error = 0;
         ASSERT_TRUE(launch_program(request, &s->run, &error)) << error;
         user_attach(&s->user, s->run);

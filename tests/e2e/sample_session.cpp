@@ -80,7 +80,7 @@ int typical_run(const std::string &trellis, const std::string &shots, bool quiet
     Session session;
     session.shots = shots;
     std::string directory = trellis.substr(0, trellis.find_last_of('\\') + 1);
-    LaunchRequest request{trellis, quiet ? "-q" : "", directory, {}};
+    LaunchRequest request{trellis, quiet ? "-q" : "", directory, {}, ""};
     ProgramRun run;
     DWORD error = 0;
     if (!launch_program(request, &run, &error)) {
@@ -157,7 +157,7 @@ int typical_run(const std::string &trellis, const std::string &shots, bool quiet
 int dialog_picture(const std::string &trellis, const std::string &bmp)
 {
     std::string directory = trellis.substr(0, trellis.find_last_of('\\') + 1);
-    LaunchRequest request{trellis, "", directory, {}};
+    LaunchRequest request{trellis, "", directory, {}, ""};
     ProgramRun run;
     ScreenUser user;
     DWORD error = 0;

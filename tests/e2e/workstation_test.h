@@ -45,6 +45,8 @@ protected:
     void expect_exit(DWORD code, const char *file, int line);
 
     std::unique_ptr<TempDir> scratch;
+    // When set, the next program started writes its standard output there.
+    std::string output_file;
     ProgramRun run;
     ScreenUser user;
     std::vector<std::string> windows_seen;

@@ -53,15 +53,28 @@ bool launch_program(const LaunchRequest &request, ProgramRun *run, DWORD *error)
     STARTUPINFOA startup{};
     startup.cb = sizeof startup;
     *run = ProgramRun{};
-    if (!CreateProcessA(request.program.c_str(), command_line.data(), nullptr, nullptr, FALSE, 0,
-                        environment.data(),
-                        request.directory.empty() ? nullptr : request.directory.c_str(), &startup,
-                        &run->info)) {
-        *error = GetLastError();
-        return false;
+    HANDLE output = INVALID_HANDLE_VALUE;
+    if (!request.output_file.empty()) {
+        SECURITY_ATTRIBUTES inherited{sizeof inherited, nullptr, TRUE};
+        output = CreateFileA(request.output_file.c_str(), GENERIC_WRITE, FILE_SHARE_READ,
+                             &inherited, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
+        if (output == INVALID_HANDLE_VALUE) {
+            *error = GetLastError();
+            return false;
+        }
+        startup.dwFlags = STARTF_USESTDHANDLES;
+        startup.hStdOutput = output;
     }
+    BOOL started = CreateProcessA(request.program.c_str(), command_line.data(), nullptr, nullptr,
+                                  output != INVALID_HANDLE_VALUE, 0, environment.data(),
+                                  request.directory.empty() ? nullptr : request.directory.c_str(),
+                                  &startup, &run->info);
+    *error = started ? 0 : GetLastError();
+    if (output != INVALID_HANDLE_VALUE)
+        CloseHandle(output);
+    if (!started)
+        return false;
     run->started = true;
-    *error = 0;
     return true;
 }
 

@@ -15,6 +15,9 @@ struct LaunchRequest {
     std::string directory;  // working directory; "" keeps the driver's
     // Variables set for the program; an empty value removes the variable.
     std::vector<std::pair<std::string, std::string>> environment;
+    // A file made anew for the program's standard output, as "> file" in a
+    // script does; "" leaves the program without one, as a GUI program is.
+    std::string output_file;
 };
 
 struct ProgramRun {

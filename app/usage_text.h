@@ -1,0 +1,9 @@
+// The usage that -?, /? and -h show: the options and the exit codes.
+#pragma once
+
+extern const char USAGE_CAPTION[];
+extern const char USAGE_TEXT[];
+
+// On standard output when it is redirected, else in a message box titled
+// USAGE_CAPTION.
+void show_usage();

@@ -1,0 +1,57 @@
+#include "app/windowless_run.h"
+
+#include <ctime>
+
+#include "app/missing_queue_apply.h"
+#include "app/run_flow.h"
+#include "app/windowless_output.h"
+#include "app/workstation_listing.h"
+#include "mount/zynmount.h"
+
+namespace {
+
+const char SERVICE_ABSENT_TEXT[] =
+    "The batch service is not installed on this workstation: no queue can be created.\n";
+
+void output_line(const char *line)
+{
+    output_text(line);
+    output_text("\n");
+}
+
+int run_list(int service_present)
+{
+    static WorkstationListing listing;
+    int usable = list_workstation(service_present, &listing);
+    for (int i = 0; i < listing.count; i++)
+        output_line(listing.lines[i]);
+    return usable ? 0 : EXIT_QUEUES_NOT_CREATED;
+}
+
+int run_apply(int service_present)
+{
+    if (!service_present) {
+        output_text(SERVICE_ABSENT_TEXT);
+        return 0;
+    }
+    static ApplyReport report;
+    int exit_code = apply_missing_queues(&report);
+    for (int i = 0; i < report.count; i++)
+        output_line(report.lines[i]);
+    return exit_code;
+}
+
+}  // namespace
+
+int run_windowless(RunMode mode)
+{
+    open_windowless_output();
+    int service_present = batch_service_present();
+    if (!service_present)
+        warn_missing_service((uint32_t)time(nullptr));
+    int exit_code = mode == RUN_APPLY ? run_apply(service_present) : run_list(service_present);
+    // In a batch job the library closes the runtime's descriptors before it
+    // disconnects, standard output among them: nothing is written after it.
+    ZYNMOUNT_unmount_all();
+    return exit_code;
+}

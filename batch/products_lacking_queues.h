@@ -1,0 +1,15 @@
+// Which products the workstation still has to get queues for: installed,
+// and lacking at least one of their queues. The dialog enables exactly
+// these at start-up; quiet mode and -apply ask the same question before
+// any window is made.
+#pragma once
+
+#include "app/product_catalogue.h"
+
+// 1 when the product of this index (0 to 11) is installed and at least one
+// of its queue keys does not open; 0 otherwise.
+int product_lacks_queues(int product);
+
+// lacking[i] := product_lacks_queues(i) for every product index; answers
+// how many products lack queues.
+int products_lacking_queues(int lacking[PRODUCT_COUNT]);

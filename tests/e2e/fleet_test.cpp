@@ -1,0 +1,279 @@
+// trellis.exe as a log-on script or a software-distribution job runs it:
+// -list, -apply and -? with standard output redirected to a file. Each
+// scenario looks at the report written, the exit code, the windows seen
+// (none), the batch service's queues, the calls that reached the service
+// (its journal) and the bytes of queue.lst.
+#include <cstring>
+
+#include "tests/e2e/workstation_test.h"
+
+namespace {
+
+const DWORD KIND_BATCH = 1;
+const DWORD KIND_PIPE = 2;
+const char SETTINGS_KEY[] = "SOFTWARE\\Quorvantis\\Batch Service\\Test Settings";
+
+struct SuiteProduct {
+    const char *name;
+    const char *key;
+    const char *program;
+};
+const SuiteProduct CLASH = {"zyclash", "SOFTWARE\\Quorvantis\\ZY_CLASH\\06.00", "bin\\zyclash.exe"};
+const SuiteProduct MODEL = {"zymodel", "SOFTWARE\\Quorvantis\\ZY_MODEL\\06.00", "bin\\zymodel.exe"};
+const SuiteProduct PROJEC = {"zyprojec", "SOFTWARE\\Quorvantis\\ZY_PROJEC\\06.00",
+                             "bin\\zyprojct.exe"};
+
+// The sample project's file: ZY_Model on PLOTSRV, ZYarchival on ARCH1.
+const char QUEUE_LIST[] = "[ZY_Clash Queues]\r\nnode=\r\n\r\n[ZY_Model Queues]\r\nnode=PLOTSRV\r\n"
+                          "\r\n[ZY_Projec Queues]\r\nnode=\r\nZYarchival=ARCH1\r\n";
+
+std::string env_or_empty(const char *name)
+{
+    const char *value = getenv(name);
+    return value != nullptr ? value : "";
+}
+
+std::string computer_name()
+{
+    char name[MAX_COMPUTERNAME_LENGTH + 1];
+    DWORD size = sizeof name;
+    return GetComputerNameA(name, &size) ? std::string(name) : std::string();
+}
+
+std::string interpreter_entry()
+{
+    char system[MAX_PATH];
+    GetSystemDirectoryA(system, sizeof system);
+    return std::string("cmd=") + system + "\\cmd.exe";
+}
+
+// The file's text with its CR LF line ends as LF.
+std::string text_of_file(const std::string &path)
+{
+    std::string text;
+    for (char c : read_file_bytes(path)) {
+        if (c != '\r')
+            text += c;
+    }
+    return text;
+}
+
+bool has_line(const std::string &text, const std::string &line)
+{
+    return ("\n" + text).find("\n" + line + "\n") != std::string::npos;
+}
+
+class FleetRun : public WorkstationTest {
+protected:
+    void SetUp() override
+    {
+        WorkstationTest::SetUp();
+        built = {env_or_empty("TRELLIS_EXE"), env_or_empty("ZYNMOUNT_DLL"),
+                 env_or_empty("JOBVEX_DLL"), env_or_empty("VELMORA2_DLL")};
+        ASSERT_FALSE(built.trellis.empty()) << "TRELLIS_EXE names no program";
+        project = scratch->make_dir("project") + "\\";
+        queue_list = project + "queue.lst";
+        output_file = scratch->path() + "report.txt";
+        registry_create_key(SERVICE_KEY);
+        registry_set_dword(SETTINGS_KEY, "Keep Journal", 1);
+    }
+
+    void install(const SuiteProduct &product)
+    {
+        std::string dir = scratch->path() + "zyn\\" + product.name;
+        scratch->write_file(std::string("zyn\\") + product.name + "\\" + product.program, "");
+        registry_set_string(product.key, "PathName", dir);
+    }
+
+    // Like the sample workstation: three products, two of their queues
+    // made, the project's queue.lst.
+    void sample_like_workstation()
+    {
+        install(CLASH);
+        install(MODEL);
+        install(PROJEC);
+        registry_add_queue("ZYarchival", KIND_PIPE, "\\\\ARCH1\\ZYarchival");
+        registry_add_queue("ZYcreate_model", KIND_BATCH, interpreter_entry());
+        scratch->write_file("project\\queue.lst", QUEUE_LIST);
+    }
+
+    // trellis.exe started from its own directory as a script starts it,
+    // to its end; the report it wrote.
+    std::string run_trellis(const std::string &arguments, DWORD exit_code,
+                            const std::string &project_address = computer_name())
+    {
+        std::string bin = scratch->path() + "bin\\";
+        std::string trellis = install_trellis(built, bin, WITH_BOTH);
+        EXPECT_FALSE(trellis.empty()) << "installing the binaries";
+        START_PROGRAM(trellis, arguments, bin,
+                      (std::vector<std::pair<std::string, std::string>>{
+                          {"PROJ_FILE", project},
+                          {"PROJ_ADDR", project_address},
+                          {"ENVIRONMENT", ""},
+                          {"ZYN_UNC_FILES", ""}}));
+        EXPECT_EXIT_CODE(exit_code);
+        EXPECT_TRUE(windows_seen.empty()) << "a window: " << windows_seen[0];
+        return text_of_file(output_file);
+    }
+
+    // The calls that reached the batch service, "<ordinal> <queue> <status>".
+    std::vector<std::string> journal()
+    {
+        std::vector<std::string> lines;
+        HKEY key;
+        if (RegOpenKeyExA(HKEY_LOCAL_MACHINE, SETTINGS_KEY, 0, KEY_QUERY_VALUE, &key) != 0)
+            return lines;
+        std::vector<char> data(65536, '\0');
+        DWORD size = (DWORD)data.size() - 2;
+        if (RegQueryValueExA(key, "Journal", nullptr, nullptr, (BYTE *)data.data(), &size) == 0) {
+            for (const char *line = data.data(); *line != '\0'; line += strlen(line) + 1)
+                lines.push_back(line);
+        }
+        RegCloseKey(key);
+        return lines;
+    }
+    bool journal_has_ordinal(const char *ordinal)
+    {
+        std::string prefix = std::string(ordinal) + " ";
+        for (const std::string &line : journal()) {
+            if (line.rfind(prefix, 0) == 0)
+                return true;
+        }
+        return false;
+    }
+
+    BuiltBinaries built;
+    std::string project;
+    std::string queue_list;
+};
+
+#define EXPECT_QUEUES(...) \
+    EXPECT_EQ(describe_queues(service_queues()), describe_queues({__VA_ARGS__}))
+
+ServiceQueue pipe(const char *name, const std::string &destination)
+{
+    return ServiceQueue{name, KIND_PIPE, destination, ""};
+}
+ServiceQueue batch(const char *name)
+{
+    return ServiceQueue{name, KIND_BATCH, "", interpreter_entry()};
+}
+
+TEST_F(FleetRun, ListReportsTheWorkstationAndChangesNothing)
+{
+    sample_like_workstation();
+    std::string before = describe_queues(service_queues());
+    std::string report = run_trellis("-list", 0);
+
+    EXPECT_EQ(report.rfind("service\tpresent\nqueue.lst\tread\t" + queue_list + "\t-\n"
+                           "product\tinstalled\tqueue\texists\tkind\tdestination\tqueue.lst node\n",
+                           0),
+              0u)
+        << report;
+    for (const char *line : {
+             "ZY_Clash\tyes\tZYreport\tno\t-\t-\tlocal",
+             "ZY_Model\tyes\tZYmodel_builder\tno\t-\t-\tPLOTSRV",
+             "ZY_Projec\tyes\tZYcreate_model\tyes\tbatch\tlocal\tlocal",
+             "ZY_Projec\tyes\tZYarchival\tyes\tpipe\t\\\\ARCH1\\ZYarchival\tARCH1",
+             "ZYN2D\tno\tZYarchival\tyes\tpipe\t\\\\ARCH1\\ZYarchival\tlocal",
+             "ZY_Draw\tno\tZYplot\tno\t-\t-\tlocal",
+         })
+        EXPECT_TRUE(has_line(report, line)) << line << "\nin:\n" << report;
+    EXPECT_EQ(describe_queues(service_queues()), before);
+    EXPECT_EQ(read_file_bytes(queue_list), QUEUE_LIST);
+    EXPECT_FALSE(journal_has_ordinal("4"));
+    EXPECT_FALSE(journal_has_ordinal("7"));
+}
+
+TEST_F(FleetRun, ApplyCreatesOnlyTheMissingQueuesWithTheNodesOfQueueList)
+{
+    sample_like_workstation();
+    // queue.lst now asks ZYarchival for ARCH2: the existing one stays.
+    const char moved[] = "[ZY_Model Queues]\r\nnode=PLOTSRV\r\n\r\n"
+                         "[ZY_Projec Queues]\r\nnode=\r\nZYarchival=ARCH2\r\n";
+    scratch->write_file("project\\queue.lst", moved);
+    std::string report = run_trellis("-apply", 0);
+
+    EXPECT_EQ(report.rfind("product\tqueue\tresult\tdetail\n", 0), 0u) << report;
+    for (const char *line : {
+             "ZY_Clash\tZYreport\tcreated\tlocal batch queue",
+             "ZY_Model\tZYmodel_builder\tcreated\tpipe queue to PLOTSRV",
+             "ZY_Projec\tZYcopy_model\tcreated\tlocal batch queue",
+         })
+        EXPECT_TRUE(has_line(report, line)) << line << "\nin:\n" << report;
+    EXPECT_EQ(report.find("ZYarchival"), std::string::npos) << report;
+    EXPECT_EQ(report.find("These queues were not created as asked:"), std::string::npos);
+    EXPECT_QUEUES(batch("ZY_TLprop"), pipe("ZYarchival", "\\\\ARCH1\\ZYarchival"),
+                  batch("ZYclash_checker"), batch("ZYclash_server"), batch("ZYcopy_model"),
+                  batch("ZYcreate_model"), batch("ZYdelete_model"),
+                  pipe("ZYmodel_builder", "ZYmodel_builder@PLOTSRV"), batch("ZYprojec_report"),
+                  batch("ZYproject_data"), batch("ZYreport"));
+    EXPECT_FALSE(journal_has_ordinal("7")) << "no queue is ever removed";
+    EXPECT_EQ(read_file_bytes(queue_list), moved);
+}
+
+TEST_F(FleetRun, ApplyWithARefusedCreationSaysWhyWithoutABox)
+{
+    sample_like_workstation();
+    registry_set_dword(SETTINGS_KEY, "4:ZYclash_server", 5);
+    std::string report = run_trellis("-apply", 3);
+
+    // The access warning and the pass's report, as the boxes would say them.
+    EXPECT_NE(report.find("WARNING: KELVORA access error. \nYou do not have privileges to "
+                          "manage queues. \nQueues cannot be Created\n"),
+              std::string::npos)
+        << report;
+    EXPECT_NE(report.find("ZY_Clash\tZYclash_server\tnot created\tcould not be created (status 5: "),
+              std::string::npos)
+        << report;
+    EXPECT_NE(report.find("\nThese queues were not created as asked:\nZYclash_server: could not "
+                          "be created (status 5: "),
+              std::string::npos)
+        << report;
+    // The refusal latches local queues for the rest of the run; pipe
+    // queues are still created.
+    EXPECT_NE(report.find("ZY_Clash\tZYclash_checker\tnot created\tcould not be created (status 5: "),
+              std::string::npos)
+        << report;
+    EXPECT_TRUE(has_line(report, "ZY_Model\tZYmodel_builder\tcreated\tpipe queue to PLOTSRV"));
+    EXPECT_FALSE(registry_key_exists(std::string(QUEUES_KEY) + "\\ZYclash_server"));
+    EXPECT_TRUE(registry_key_exists(std::string(QUEUES_KEY) + "\\ZYmodel_builder"));
+    EXPECT_FALSE(journal_has_ordinal("7"));
+}
+
+TEST_F(FleetRun, ApplyWithNothingToDoEndsWithFour)
+{
+    install(MODEL);
+    registry_add_queue("ZYmodel_builder", KIND_BATCH, interpreter_entry());
+    std::string report = run_trellis("-apply", 4);
+    EXPECT_EQ(report, "Nothing to do: every installed product has all its queues.\n");
+    EXPECT_TRUE(journal().empty()) << "the batch service is not even asked";
+}
+
+TEST_F(FleetRun, ApplyCreatesNothingWhenTheProjectCannotBeReached)
+{
+    // Wine has no network: queue.lst's nodes on NOSUCHNODE cannot be had,
+    // and creating local queues instead would be a mistake that stays.
+    sample_like_workstation();
+    std::string report = run_trellis("-apply", 3, "NOSUCHNODE");
+    EXPECT_NE(report.find("Mount failure: "), std::string::npos) << report;
+    EXPECT_NE(report.find("No queue was created: the project directory could not be reached"),
+              std::string::npos)
+        << report;
+    EXPECT_QUEUES(pipe("ZYarchival", "\\\\ARCH1\\ZYarchival"), batch("ZYcreate_model"));
+}
+
+TEST_F(FleetRun, UsageListsTheOptionsAndTheExitCodes)
+{
+    for (const char *option : {"-?", "/?", "-h"}) {
+        SCOPED_TRACE(option);
+        std::string usage = run_trellis(option, 0);
+        EXPECT_EQ(usage.rfind("Usage: trellis.exe [-q | -list | -apply | -?]\n", 0), 0u) << usage;
+        for (const char *part : {"\n-list\t", "\n-apply\t", "\nExit codes:\n", "\n4\tnothing to do"})
+            EXPECT_NE(usage.find(part), std::string::npos) << part;
+        user_detach(&user);
+        end_program(&run);
+    }
+}
+
+}  // namespace
