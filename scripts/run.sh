@@ -10,7 +10,8 @@
 #   -q starts trellis.exe in quiet mode, as a log-on script does: it ends at
 #   once with exit code 4 when no installed product lacks a queue, otherwise
 #   its dialog appears (and, without a display, the typical run follows).
-# Either way it ends by printing the batch service's queues and queue.lst.
+# Either way it ends by printing the batch service's queues, queue.lst and
+# the report of trellis.exe -list.
 # The prefix stays, so a second run starts from what the first left; remove
 # build/run/ to start from the bare sample again.
 # Usage: scripts/run.sh [--headless] [-q]
@@ -84,4 +85,8 @@ if [ -f "$queue_list" ]; then
 else
   echo "(none)"
 fi
+
+echo
+echo "trellis.exe -list, the workstation's report as a script collects it:"
+(cd "$prefix/drive_c/ZYN/trellis" && wine trellis.exe -list | tr -d '\r')
 exit $status
