@@ -3,17 +3,17 @@
 #include <cstring>
 #include <ctime>
 
-#include "app/centre_dialog.h"
+#include "common/centre_dialog.h"
 #include "app/install_age.h"
-#include "app/product_flags.h"
-#include "app/program_instance.h"
-#include "app/system_calls.h"
+#include "common/product_flags.h"
+#include "common/program_instance.h"
+#include "common/system_calls.h"
 #include "batch/creation_pass.h"
 #include "batch/jobvex_binding.h"
 #include "batch/pass_report.h"
 #include "batch/queue_key.h"
 #include "dialog/main_dialog.h"
-#include "dialog/resource_ids.h"
+#include "common/resource_ids.h"
 #include "store/batch_environment.h"
 #include "products/registry_values.h"
 

@@ -4,8 +4,8 @@
 
 #include <cstdio>
 
-#include "app/product_flags.h"
-#include "app/system_text.h"
+#include "common/product_flags.h"
+#include "common/error_text.h"
 #include "batch/creation_walk.h"
 #include "batch/pass_report.h"
 #include "batch/queue_discovery.h"

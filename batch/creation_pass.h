@@ -3,7 +3,7 @@
 // not do is collected in the pass report (batch/pass_report.h).
 #pragma once
 
-#include "app/product_catalogue.h"
+#include "common/product_catalogue.h"
 
 // Starts a fresh pass report, then walks the products.
 void create_queues();

@@ -2,7 +2,7 @@
 // queue sits in a product's list. Free of windows.h.
 #pragma once
 
-#include "app/product_catalogue.h"
+#include "common/product_catalogue.h"
 
 const int CREATION_STEP_COUNT = 12;
 

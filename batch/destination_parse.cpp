@@ -2,7 +2,7 @@
 
 #include <cstring>
 
-#include "app/text_copy.h"
+#include "common/text_copy.h"
 
 namespace {
 

@@ -7,9 +7,9 @@
 
 #include <cstdio>
 
-#include "app/suite_library.h"
-#include "app/system_calls.h"
-#include "app/system_text.h"
+#include "common/suite_library.h"
+#include "common/system_calls.h"
+#include "common/error_text.h"
 
 namespace {
 

@@ -4,7 +4,7 @@
 
 #include <cstdio>
 
-#include "app/system_calls.h"
+#include "common/system_calls.h"
 
 namespace {
 

@@ -4,7 +4,7 @@
 #include "batch/queue_discovery.h"
 #include "dialog/dialog_commands.h"
 #include "dialog/main_dialog.h"
-#include "dialog/resource_ids.h"
+#include "common/resource_ids.h"
 #include "products/product_installed.h"
 
 const int EDITING_CONTROLS[EDITING_CONTROL_COUNT] = {

@@ -1,10 +1,10 @@
 // The product buttons: making a product the one being configured, flipping
 // its selection, and filling the queue editing controls for it.
-#include "app/text_copy.h"
+#include "common/text_copy.h"
 #include "dialog/dialog_commands.h"
 #include "dialog/main_dialog.h"
 #include "dialog/node_name.h"
-#include "dialog/resource_ids.h"
+#include "common/resource_ids.h"
 
 namespace {
 

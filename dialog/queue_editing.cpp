@@ -3,12 +3,12 @@
 // Edits go to the working record; shared queues are written through at once.
 #include <cstring>
 
-#include "app/text_copy.h"
+#include "common/text_copy.h"
 #include "batch/queue_discovery.h"
 #include "dialog/dialog_commands.h"
 #include "dialog/main_dialog.h"
 #include "dialog/node_name.h"
-#include "dialog/resource_ids.h"
+#include "common/resource_ids.h"
 #include "dialog/shared_queues.h"
 
 namespace {

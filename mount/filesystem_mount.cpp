@@ -7,7 +7,7 @@
 #include <cstdio>
 #include <cstring>
 
-#include "app/text_copy.h"
+#include "common/text_copy.h"
 #include "mount/connected_resources.h"
 #include "mount/drive_scan.h"
 #include "mount/mount_calls.h"

@@ -1,6 +1,6 @@
 #include "mount/share_list.h"
 
-#include "app/text_copy.h"
+#include "common/text_copy.h"
 
 namespace {
 

@@ -1,6 +1,6 @@
 #include "mount/system_text.h"
 
-#include "app/text_copy.h"
+#include "common/text_copy.h"
 #include "mount/mount_calls.h"
 
 void system_error_text(DWORD code, char *text, size_t size)

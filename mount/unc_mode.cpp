@@ -6,7 +6,7 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "app/text_copy.h"
+#include "common/text_copy.h"
 #include "mount/mount_paths.h"
 
 int unc_mode_state = UNC_MODE_UNDECIDED;

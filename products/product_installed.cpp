@@ -6,7 +6,7 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "app/system_calls.h"
+#include "common/system_calls.h"
 #include "products/installation_text.h"
 #include "products/registry_values.h"
 

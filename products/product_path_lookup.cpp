@@ -5,8 +5,8 @@
 #include <cstdio>
 #include <cstring>
 
-#include "app/absolute_path.h"
-#include "app/text_copy.h"
+#include "common/absolute_path.h"
+#include "common/text_copy.h"
 #include "products/registry_values.h"
 
 int product_path_lookup(const char *product_name, char *dir, size_t dir_size)

@@ -18,6 +18,14 @@ bash scripts/install-deps.sh || exit 1
 status=0
 summaries=()
 
+# Every include of the product's code runs downward in the order of the house.
+if bash scripts/check-layout.sh; then
+  summaries+=("layout: every include runs downward")
+else
+  status=1
+  summaries+=("layout: includes that run upward (above)")
+fi
+
 run_build() {
   local preset=$1
   cmake --preset "$preset" >/dev/null || return 1

@@ -6,7 +6,7 @@
 #include <cstddef>
 #include <cstdio>
 
-#include "app/product_catalogue.h"
+#include "common/product_catalogue.h"
 
 // Room for the largest content: every slot of every product a different
 // node of 19 characters.

@@ -8,7 +8,7 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "app/text_copy.h"
+#include "common/text_copy.h"
 #include "products/registry_values.h"
 #include "store/project_mount.h"
 #include "store/project_names.h"

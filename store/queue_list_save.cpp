@@ -17,7 +17,7 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "app/system_calls.h"
+#include "common/system_calls.h"
 #include "store/queue_list_content.h"
 #include "store/queue_list_location.h"
 #include "store/queue_list_reader.h"

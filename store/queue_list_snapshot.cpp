@@ -5,7 +5,7 @@
 #include <cstdio>
 #include <cstring>
 
-#include "app/text_copy.h"
+#include "common/text_copy.h"
 #include "store/system_reason.h"
 
 QueueListSnapshot queue_list_seen = {

@@ -7,10 +7,10 @@
 #include <string>
 #include <vector>
 
-#include "app/product_flags.h"
-#include "app/system_calls.h"
+#include "common/product_flags.h"
+#include "common/system_calls.h"
 #include "dialog/main_dialog.h"
-#include "dialog/resource_ids.h"
+#include "common/resource_ids.h"
 #include "store/config_state.h"
 #include "tests/dialog/workstation_fixture.h"
 #include "tests/support/remote_registry_double.h"

@@ -7,9 +7,9 @@
 #include <string>
 #include <vector>
 
-#include "app/product_flags.h"
-#include "app/system_calls.h"
-#include "app/system_text.h"
+#include "common/product_flags.h"
+#include "common/system_calls.h"
+#include "common/error_text.h"
 #include "batch/jobvex_binding.h"
 #include "batch/pass_report.h"
 #include "batch/queue_discovery.h"

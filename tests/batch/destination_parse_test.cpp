@@ -7,7 +7,7 @@
 #include <cstring>
 #include <string>
 
-#include "app/product_catalogue.h"
+#include "common/product_catalogue.h"
 #include "batch/creation_walk.h"
 
 TEST(NodeFromDestination, ReadsBothFormsAndEmptiesTheNodeOtherwise)

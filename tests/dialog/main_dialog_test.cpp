@@ -5,8 +5,8 @@
 #include <string>
 #include <vector>
 
-#include "app/product_flags.h"
-#include "dialog/resource_ids.h"
+#include "common/product_flags.h"
+#include "common/resource_ids.h"
 #include "store/config_state.h"
 #include "tests/dialog/workstation_fixture.h"
 #include "tests/support/scripted_user.h"

@@ -5,11 +5,11 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "app/product_flags.h"
-#include "app/program_instance.h"
-#include "app/system_calls.h"
+#include "common/product_flags.h"
+#include "common/program_instance.h"
+#include "common/system_calls.h"
 #include "dialog/main_dialog.h"
-#include "dialog/resource_ids.h"
+#include "common/resource_ids.h"
 #include "tests/support/scripted_user.h"
 
 namespace {

@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "app/product_catalogue.h"
+#include "common/product_catalogue.h"
 #include "tests/support/scratch_registry.h"
 #include "tests/support/temp_dir.h"
 

@@ -5,7 +5,7 @@
 #include <cstdlib>
 #include <string>
 
-#include "app/system_calls.h"
+#include "common/system_calls.h"
 #include "tests/support/scratch_registry.h"
 #include "tests/support/scripted_user.h"
 #include "tests/support/temp_dir.h"

@@ -4,7 +4,7 @@
 
 #include <cstdint>
 
-#include "app/product_catalogue.h"
+#include "common/product_catalogue.h"
 
 const ProductCode FLAGS_ALL = -1;
 const int16_t FLAG_READ = 0;

@@ -1,4 +1,4 @@
-#include "app/centre_dialog.h"
+#include "common/centre_dialog.h"
 
 void centre_window(HWND window)
 {

@@ -1,6 +1,6 @@
 // Where the suite's libraries are looked for, and which directories count
 // as absolute: the current directory must never be among them.
-#include "app/library_directories.h"
+#include "common/library_directories.h"
 
 #include <gtest/gtest.h>
 
@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "app/absolute_path.h"
+#include "common/absolute_path.h"
 
 namespace {
 

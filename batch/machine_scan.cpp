@@ -1,5 +1,5 @@
 // Fills machine_snapshot from what the batch service knows of each queue.
-#include "store/machine_scan.h"
+#include "batch/machine_scan.h"
 
 #include "batch/queue_discovery.h"
 #include "store/config_state.h"

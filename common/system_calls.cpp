@@ -1,4 +1,4 @@
-#include "app/system_calls.h"
+#include "common/system_calls.h"
 
 #include <io.h>
 

@@ -1,6 +1,6 @@
-#include "app/product_catalogue.h"
+#include "common/product_catalogue.h"
 
-#include "dialog/resource_ids.h"
+#include "common/resource_ids.h"
 
 const char ALL_SLOT_NAME[] = "ALL";
 

@@ -1,3 +1,3 @@
-#include "app/program_instance.h"
+#include "common/program_instance.h"
 
 HINSTANCE program_instance = nullptr;

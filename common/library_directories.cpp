@@ -1,9 +1,9 @@
-#include "app/library_directories.h"
+#include "common/library_directories.h"
 
 #include <cstdio>
 #include <cstring>
 
-#include "app/absolute_path.h"
+#include "common/absolute_path.h"
 
 namespace {
 

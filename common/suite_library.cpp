@@ -1,10 +1,10 @@
-#include "app/suite_library.h"
+#include "common/suite_library.h"
 
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 
-#include "app/text_copy.h"
+#include "common/text_copy.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "app/text_copy.h"
+#include "common/text_copy.h"
 
 int copy_text(char *dst, size_t size, const char *src)
 {

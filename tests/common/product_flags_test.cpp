@@ -1,4 +1,4 @@
-#include "app/product_flags.h"
+#include "common/product_flags.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "app/product_catalogue.h"
+#include "common/product_catalogue.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "app/system_text.h"
+#include "common/error_text.h"
 
 #include <cstdio>
 

@@ -6,7 +6,7 @@
 
 #include <windows.h>
 
-#include "app/library_directories.h"
+#include "common/library_directories.h"
 
 const size_t LOOKED_IN_SIZE = 2048;
 
