@@ -7,6 +7,7 @@
 #include "common/product_flags.h"
 #include "common/error_text.h"
 #include "batch/creation_walk.h"
+#include "batch/queue_slot.h"
 #include "batch/pass_report.h"
 #include "batch/queue_discovery.h"
 #include "batch/queue_key.h"

@@ -1,24 +1,6 @@
 #include "batch/creation_walk.h"
 
-#include <cstring>
-
-#include "batch/destination_parse.h"
-
 const ProductCode CREATION_WALK[CREATION_STEP_COUNT] = {
     PRODUCT_SHELL, PRODUCT_CLASH, PRODUCT_DATA,   PRODUCT_DESIGN, PRODUCT_DRAW,   PRODUCT_EQP,
     PRODUCT_ISO,   PRODUCT_MODEL, PRODUCT_PROJEC, PRODUCT_REPORT, PRODUCT_REVIEW, PRODUCT_ZYN2D,
 };
-
-int queue_slot(ProductCode code, const char *queue)
-{
-    const ProductEntry *entry = product_entry(code);
-    if (entry == nullptr || queue == nullptr)
-        return 0;
-    size_t length = strlen(queue);
-    for (int k = 1; k < entry->entry_count; k++) {
-        const char *name = entry->queue_names[k];
-        if (strlen(name) == length && equal_nocase_n(name, queue, length) == 0)
-            return k;
-    }
-    return 0;
-}

@@ -7,7 +7,7 @@
 #include "dialog/main_dialog.h"
 #include "common/resource_ids.h"
 #include "mount/zynmount.h"
-#include "store/queue_list_writer.h"
+#include "store/queue_list_file.h"
 
 namespace {
 

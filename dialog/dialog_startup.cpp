@@ -12,7 +12,7 @@
 #include "dialog/main_dialog.h"
 #include "common/resource_ids.h"
 #include "batch/machine_scan.h"
-#include "store/queue_list_reader.h"
+#include "store/queue_list_file.h"
 
 namespace {
 

@@ -4,7 +4,6 @@
 #pragma once
 
 #include <cstddef>
-#include <cstdio>
 
 #include "common/product_catalogue.h"
 
@@ -18,7 +17,3 @@ extern const ProductCode QUEUE_LIST_SECTION_ORDER[];
 // Writes the content into buffer with "\n" line ends; returns its length,
 // or -1 when it does not fit.
 int format_queue_list(char *buffer, size_t size);
-
-// Writes the content to an open stream; returns 1 when every byte was
-// accepted, 0 otherwise.
-int write_queue_list_stream(FILE *file);

@@ -4,7 +4,6 @@
 
 #include <cstring>
 
-#include "store/queue_list_reader.h"
 
 namespace {
 

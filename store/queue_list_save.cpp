@@ -20,7 +20,6 @@
 #include "common/system_calls.h"
 #include "store/queue_list_content.h"
 #include "store/queue_list_location.h"
-#include "store/queue_list_reader.h"
 #include "store/queue_list_snapshot.h"
 #include "store/system_reason.h"
 

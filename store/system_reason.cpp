@@ -2,7 +2,7 @@
 
 #include <cstdio>
 
-#include "store/queue_list_reader.h"
+#include "store/queue_list_lines.h"
 
 void system_reason(DWORD code, char *reason, size_t size)
 {

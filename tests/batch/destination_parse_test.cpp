@@ -8,7 +8,7 @@
 #include <string>
 
 #include "common/product_catalogue.h"
-#include "batch/creation_walk.h"
+#include "batch/queue_slot.h"
 
 TEST(NodeFromDestination, ReadsBothFormsAndEmptiesTheNodeOtherwise)
 {

@@ -1,5 +1,4 @@
-#include "store/queue_list_reader.h"
-#include "store/queue_list_writer.h"
+#include "store/queue_list_file.h"
 
 #include <gtest/gtest.h>
 

@@ -1,16 +1,16 @@
 // read_queue_list and write_queue_list: the reader and the safe save on the
 // path that locate_queue_list gives at every call. What the reader found is
 // kept for the run, for the save to compare with.
+#include "store/queue_list_file.h"
+
 #include <cstddef>
 
 #include "store/batch_environment.h"
 #include "store/config_state.h"
 #include "store/queue_list_bytes.h"
 #include "store/queue_list_location.h"
-#include "store/queue_list_reader.h"
 #include "store/queue_list_save.h"
 #include "store/queue_list_snapshot.h"
-#include "store/queue_list_writer.h"
 
 void read_queue_list()
 {
