@@ -6,7 +6,6 @@
 
 #include "common/product_flags.h"
 #include "common/error_text.h"
-#include "batch/creation_walk.h"
 #include "batch/queue_slot.h"
 #include "batch/pass_report.h"
 #include "batch/queue_discovery.h"
@@ -141,6 +140,11 @@ void replace_queue(const char *queue, const char *node, const char *entry)
 }
 
 }  // namespace
+
+const ProductCode CREATION_WALK[CREATION_STEP_COUNT] = {
+    PRODUCT_SHELL, PRODUCT_CLASH, PRODUCT_DATA,   PRODUCT_DESIGN, PRODUCT_DRAW,   PRODUCT_EQP,
+    PRODUCT_ISO,   PRODUCT_MODEL, PRODUCT_PROJEC, PRODUCT_REPORT, PRODUCT_REVIEW, PRODUCT_ZYN2D,
+};
 
 void create_one_queue(ProductCode code, const char *queue, int exists)
 {
