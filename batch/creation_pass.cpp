@@ -6,6 +6,7 @@
 
 #include "common/product_flags.h"
 #include "common/error_text.h"
+#include "common/registry_key.h"
 #include "batch/queue_slot.h"
 #include "batch/pass_report.h"
 #include "batch/queue_discovery.h"
@@ -45,7 +46,7 @@ int create_queue(const char *queue, const char *node, const char *entry, LONG *s
 void status_phrase(LONG status, char *text, size_t size)
 {
     char reason[512];
-    system_error_text((DWORD)status, reason, sizeof reason);
+    error_text((DWORD)status, reason, sizeof reason);
     snprintf(text, size, "status %ld: %s", (long)status, reason);
 }
 

@@ -59,7 +59,7 @@ void tell_user_once(const SuiteLibrarySearch &search, DWORD error, int missing_o
         return;
     user_told = true;
     char reason[512];
-    system_error_text(error, reason, sizeof reason);
+    error_text(error, reason, sizeof reason);
     char text[LOOKED_IN_SIZE + 1024];
     if (search.path[0] == '\0')
         snprintf(text, sizeof text,

@@ -2,7 +2,7 @@
 
 #include <cstring>
 
-#include "batch/destination_parse.h"
+#include "common/text_compare.h"
 
 int queue_slot(ProductCode code, const char *queue)
 {

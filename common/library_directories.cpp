@@ -4,13 +4,9 @@
 #include <cstring>
 
 #include "common/absolute_path.h"
+#include "common/text_compare.h"
 
 namespace {
-
-char upper_ascii(char c)
-{
-    return (c >= 'a' && c <= 'z') ? (char)(c - 'a' + 'A') : c;
-}
 
 bool is_separator(char c)
 {
@@ -32,8 +28,8 @@ bool same_directory(const char *a, const char *b, size_t b_length)
     if (a_length != b_length)
         return false;
     for (size_t i = 0; i < a_length; i++) {
-        char ca = is_separator(a[i]) ? '\\' : upper_ascii(a[i]);
-        char cb = is_separator(b[i]) ? '\\' : upper_ascii(b[i]);
+        char ca = is_separator(a[i]) ? '\\' : fold_ascii(a[i]);
+        char cb = is_separator(b[i]) ? '\\' : fold_ascii(b[i]);
         if (ca != cb)
             return false;
     }

@@ -27,6 +27,11 @@ const int MAX_QUEUE_SLOTS = 9;
 const int NODE_NAME_SIZE = 20;
 const int ALL_SLOT = 0;
 
+// The installation keys of the suite's shell and of ZYN2D under HKLM: their
+// values say where and when the suite was installed.
+const char SHELL_INSTALL_KEY[] = "SOFTWARE\\QUORVANTIS\\ZY_SHELL\\06.00";
+const char ZYN2D_INSTALL_KEY[] = "SOFTWARE\\QUORVANTIS\\ZYN2D\\CurrentVersion";
+
 // The text of slot 0 in the dialog's queue list.
 extern const char ALL_SLOT_NAME[];
 

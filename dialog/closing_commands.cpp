@@ -2,6 +2,7 @@
 // stores and offers to save, and the cleanup that every end of the dialog
 // runs.
 #include "common/product_flags.h"
+#include "common/program_instance.h"
 #include "common/system_calls.h"
 #include "dialog/dialog_commands.h"
 #include "dialog/main_dialog.h"

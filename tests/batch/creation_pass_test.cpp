@@ -82,7 +82,7 @@ protected:
 std::string status_text(LONG status)
 {
     char text[512];
-    system_error_text((DWORD)status, text, sizeof text);
+    error_text((DWORD)status, text, sizeof text);
     return "status " + std::to_string(status) + ": " + text;
 }
 
