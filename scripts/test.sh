@@ -64,6 +64,14 @@ else
   summaries+=("host: build failed")
 fi
 
+# The benchmarks build without the sanitizers, in a preset of their own.
+if run_build bench; then
+  summaries+=("bench: built")
+else
+  status=1
+  summaries+=("bench: build failed")
+fi
+
 echo
 echo "Test summary"
 for line in "${summaries[@]}"; do
