@@ -26,14 +26,3 @@ int find_nocase(const char *pattern, const char *text)
     }
     return -1;
 }
-
-int same_nocase(const char *a, size_t a_length, const char *b, size_t b_length)
-{
-    if (a_length != b_length)
-        return 0;
-    for (size_t i = 0; i < a_length; i++) {
-        if (fold_ascii(a[i]) != fold_ascii(b[i]))
-            return 0;
-    }
-    return 1;
-}

@@ -22,4 +22,14 @@ int find_nocase(const char *pattern, const char *text);
 
 // 1 when the a_length bytes of a and the b_length bytes of b are the same
 // once folded; the bytes may hold NUL, which is compared like any other.
-int same_nocase(const char *a, size_t a_length, const char *b, size_t b_length);
+// Inline: the queue.lst reader compares every key with it.
+inline int same_nocase(const char *a, size_t a_length, const char *b, size_t b_length)
+{
+    if (a_length != b_length)
+        return 0;
+    for (size_t i = 0; i < a_length; i++) {
+        if (fold_ascii(a[i]) != fold_ascii(b[i]))
+            return 0;
+    }
+    return 1;
+}
