@@ -23,6 +23,18 @@ protected:
 
 }  // namespace
 
+// Before anything writes or clears them: a flag that started at 1 would
+// give an unselected product its queues. ctest runs each case in a process
+// of its own, and this one comes first when the program runs them all.
+TEST(ProductFlagsAtStart, EveryFlagReadsZeroUntilWritten)
+{
+    for (const ProductEntry &product : ProductCatalogue) {
+        SCOPED_TRACE(product.display_name);
+        EXPECT_EQ(read_flag(product.code, 55), 0);
+    }
+    EXPECT_EQ(read_flag(PRODUCT_NONE, 55), 0);
+}
+
 TEST_F(ProductFlags, StartAtZeroAndHoldWhatIsWritten)
 {
     EXPECT_EQ(read_flag(PRODUCT_CLASH, 55), 0);

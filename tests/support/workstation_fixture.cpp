@@ -1,4 +1,4 @@
-#include "tests/dialog/workstation_fixture.h"
+#include "tests/support/workstation_fixture.h"
 
 #include <gtest/gtest.h>
 
@@ -10,26 +10,12 @@
 #include "common/system_calls.h"
 #include "dialog/main_dialog.h"
 #include "common/resource_ids.h"
+#include "tests/support/product_executables.h"
 #include "tests/support/scripted_user.h"
 
 namespace {
 
 const char QUEUES_KEY[] = "SOFTWARE\\Quorvantis\\Batch Service\\Queues\\";
-
-struct Executable {
-    ProductCode code;
-    const char *key;
-    const char *file;
-};
-
-const Executable EXECUTABLES[] = {
-    {PRODUCT_CLASH, "ZY_CLASH", "zyclash.exe"},    {PRODUCT_DATA, "ZY_DATA", "zydata.exe"},
-    {PRODUCT_DESIGN, "ZY_DESIGN", "zydesign.exe"}, {PRODUCT_DRAW, "ZY_DRAW", "zydraw.exe"},
-    {PRODUCT_EQP, "ZY_EQP", "zyequip.exe"},        {PRODUCT_ISO, "ZY_ISO", "zyisoin.exe"},
-    {PRODUCT_MODEL, "ZY_MODEL", "zymodel.exe"},    {PRODUCT_PROJEC, "ZY_PROJEC", "zyprojct.exe"},
-    {PRODUCT_REPORT, "ZY_REPORT", "zyreport.exe"}, {PRODUCT_REVIEW, "ZY_REVIEW", "zyreview.exe"},
-    {PRODUCT_SHELL, "ZY_SHELL", "zyshell.exe"},
-};
 
 std::vector<int> closed;
 std::vector<std::string> help_opened;
@@ -110,7 +96,7 @@ const std::vector<std::string> &opened_help_files()
     return help_opened;
 }
 
-void WorkstationTest::SetUp()
+void DialogWorkstationTest::SetUp()
 {
     ScratchRegistryTest::SetUp();
     scripted_user_install();
@@ -129,16 +115,16 @@ void WorkstationTest::SetUp()
     create_key("SOFTWARE\\Quorvantis\\Batch Service");
 }
 
-void WorkstationTest::TearDown()
+void DialogWorkstationTest::TearDown()
 {
     SetCurrentDirectoryA(previous_dir_);
     restore_system_calls();
     ScratchRegistryTest::TearDown();
 }
 
-void WorkstationTest::install(ProductCode code)
+void DialogWorkstationTest::install(ProductCode code)
 {
-    for (const Executable &exe : EXECUTABLES) {
+    for (const ProductExecutable &exe : PRODUCT_EXECUTABLES) {
         if (exe.code != code)
             continue;
         std::string dir = install_dir.make_dir(exe.key);
@@ -149,7 +135,7 @@ void WorkstationTest::install(ProductCode code)
     ADD_FAILURE() << "no installation for product " << code;
 }
 
-void WorkstationTest::make_queue(const std::string &name, const std::string &destination)
+void DialogWorkstationTest::make_queue(const std::string &name, const std::string &destination)
 {
     std::string key = QUEUES_KEY + name;
     if (destination.empty()) {
@@ -162,7 +148,7 @@ void WorkstationTest::make_queue(const std::string &name, const std::string &des
     }
 }
 
-void WorkstationTest::make_all_queues(ProductCode code)
+void DialogWorkstationTest::make_all_queues(ProductCode code)
 {
     const ProductEntry *entry = product_entry(code);
     for (int k = 1; k < entry->entry_count; k++)

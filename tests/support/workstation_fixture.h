@@ -14,7 +14,7 @@
 #include "tests/support/scratch_registry.h"
 #include "tests/support/temp_dir.h"
 
-class WorkstationTest : public ScratchRegistryTest {
+class DialogWorkstationTest : public ScratchRegistryTest {
 protected:
     void SetUp() override;
     void TearDown() override;
