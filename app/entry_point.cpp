@@ -1,7 +1,7 @@
 // The program's entry point. The DLL search path is narrowed before anything
 // else: the current directory can be a project's network drive, and no DLL
 // must come from there. The batch service's and the forms library's DLLs are
-// in any case loaded by full path (app/suite_library.h), since not every
+// in any case loaded by full path (common/suite_library.h), since not every
 // system honours this call.
 #include <windows.h>
 

@@ -3,19 +3,18 @@
 #include <cstdio>
 #include <cstring>
 
-#include "app/product_flags.h"
 #include "app/report_fields.h"
 #include "app/run_flow.h"
 #include "batch/creation_pass.h"
-#include "batch/creation_walk.h"
 #include "batch/jobvex_binding.h"
 #include "batch/pass_report.h"
 #include "batch/products_lacking_queues.h"
 #include "batch/queue_key.h"
 #include "store/config_state.h"
 #include "store/project_mount.h"
-#include "store/queue_list_reader.h"
+#include "store/queue_list_file.h"
 #include "store/queue_list_snapshot.h"
+#include "common/product_flags.h"
 
 const char APPLY_HEADER[] = "product\tqueue\tresult\tdetail";
 

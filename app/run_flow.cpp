@@ -3,51 +3,46 @@
 #include <cstring>
 #include <ctime>
 
-#include "app/centre_dialog.h"
 #include "app/command_options.h"
 #include "app/install_age.h"
-#include "app/product_flags.h"
-#include "app/program_instance.h"
-#include "app/system_calls.h"
 #include "app/usage_text.h"
 #include "app/windowless_run.h"
+#include "common/centre_dialog.h"
+#include "common/product_flags.h"
+#include "common/program_instance.h"
+#include "common/registry_key.h"
+#include "common/system_calls.h"
 #include "batch/creation_pass.h"
 #include "batch/jobvex_binding.h"
 #include "batch/pass_report.h"
 #include "batch/queue_key.h"
 #include "dialog/main_dialog.h"
-#include "dialog/resource_ids.h"
+#include "common/resource_ids.h"
 #include "store/batch_environment.h"
 #include "products/registry_values.h"
 
 namespace {
 
 const char BATCH_SERVICE_KEY[] = "SOFTWARE\\Quorvantis\\Batch Service";
-const char SHELL_INSTALL_KEY[] = "SOFTWARE\\QUORVANTIS\\ZY_SHELL\\06.00";
-const char ZYN2D_INSTALL_KEY[] = "SOFTWARE\\QUORVANTIS\\ZYN2D\\CurrentVersion";
 
 const char MISSING_SERVICE_CAPTION[] = "ZYShell Warning";
 const char MISSING_SERVICE_TEXT[] =
     "NQS is not Installed in this workstation. \n Note that batch services WILL NOT be "
     "available.\n\nPlease see Administrator for assistance.  ";
 
-HKEY open_for_values(const char *path)
-{
-    HKEY key;
-    if (RegOpenKeyExA(HKEY_LOCAL_MACHINE, path, 0, KEY_QUERY_VALUE, &key) != ERROR_SUCCESS)
-        return nullptr;
-    return key;
-}
-
-// The install date of the key, when it holds a 4-byte number.
-int read_install_date(HKEY key, uint32_t *install_date)
+// The install date of ZY_Shell's installation key, or of ZYN2D's when
+// ZY_Shell's does not open, when it holds a 4-byte number.
+int read_install_date(uint32_t *install_date)
 {
     DWORD type = 0;
     BYTE data[8];
     DWORD size = sizeof data;
-    if (RegQueryValueExA(key, "InstallDate", nullptr, &type, data, &size) != ERROR_SUCCESS)
-        return 0;
-    return registry_number(type, data, size, install_date);
+    int found = read_hklm_value(SHELL_INSTALL_KEY, "InstallDate", &type, data, &size);
+    if (found == HKLM_KEY_MISSING) {
+        size = sizeof data;
+        found = read_hklm_value(ZYN2D_INSTALL_KEY, "InstallDate", &type, data, &size);
+    }
+    return found == HKLM_VALUE_READ && registry_number(type, data, size, install_date);
 }
 
 }  // namespace
@@ -65,14 +60,8 @@ int batch_service_present()
 
 void warn_missing_service(uint32_t now)
 {
-    HKEY key = open_for_values(SHELL_INSTALL_KEY);
-    if (key == nullptr)
-        key = open_for_values(ZYN2D_INSTALL_KEY);
-    if (key == nullptr)
-        return;
     uint32_t install_date = 0;
-    int known = read_install_date(key, &install_date);
-    RegCloseKey(key);
+    int known = read_install_date(&install_date);
     if (known && installed_recently(now, install_date))
         system_calls.message_box(nullptr, MISSING_SERVICE_TEXT, MISSING_SERVICE_CAPTION,
                                  MB_TASKMODAL | MB_ICONWARNING | MB_OK);

@@ -4,8 +4,8 @@
 
 #include <cstdio>
 
-#include "app/system_calls.h"
 #include "app/windowless_output.h"
+#include "common/system_calls.h"
 
 const char USAGE_CAPTION[] = "ZYN Queue Creation";
 

@@ -5,7 +5,7 @@
 #include <cstdio>
 #include <cstdlib>
 
-#include "app/system_calls.h"
+#include "common/system_calls.h"
 
 namespace {
 

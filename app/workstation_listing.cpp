@@ -5,15 +5,15 @@
 #include <cstdio>
 
 #include "app/report_fields.h"
-#include "app/system_text.h"
 #include "batch/jobvex_binding.h"
 #include "batch/queue_discovery.h"
 #include "batch/queue_key.h"
 #include "batch/queue_record.h"
 #include "products/product_installed.h"
 #include "store/config_state.h"
-#include "store/queue_list_reader.h"
+#include "store/queue_list_file.h"
 #include "store/queue_list_snapshot.h"
+#include "common/error_text.h"
 
 const char LISTING_HEADER[] =
     "product\tinstalled\tqueue\texists\tkind\tdestination\tqueue.lst node";
@@ -32,7 +32,7 @@ void describe_existing(const char *queue, const char **kind, char *destination, 
     *kind = "unknown";
     if (found == QUEUE_NOT_KNOWN) {
         char reason[512];
-        system_error_text((DWORD)status, reason, sizeof reason);
+        error_text((DWORD)status, reason, sizeof reason);
         snprintf(destination, size,
                  "unknown: the batch service could not describe it (status %ld: %s)",
                  (long)status, reason);

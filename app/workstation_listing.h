@@ -11,7 +11,7 @@
 
 #include <cstddef>
 
-#include "app/product_catalogue.h"
+#include "common/product_catalogue.h"
 
 // The header line, then the queues of the twelve products (31 in all).
 const int LISTING_QUEUE_LINES = 31;

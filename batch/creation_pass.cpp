@@ -4,9 +4,10 @@
 
 #include <cstdio>
 
-#include "app/product_flags.h"
-#include "app/system_text.h"
-#include "batch/creation_walk.h"
+#include "common/product_flags.h"
+#include "common/error_text.h"
+#include "common/registry_key.h"
+#include "batch/queue_slot.h"
 #include "batch/pass_report.h"
 #include "batch/queue_discovery.h"
 #include "batch/queue_key.h"
@@ -45,7 +46,7 @@ int create_queue(const char *queue, const char *node, const char *entry, LONG *s
 void status_phrase(LONG status, char *text, size_t size)
 {
     char reason[512];
-    system_error_text((DWORD)status, reason, sizeof reason);
+    error_text((DWORD)status, reason, sizeof reason);
     snprintf(text, size, "status %ld: %s", (long)status, reason);
 }
 
@@ -140,6 +141,11 @@ void replace_queue(const char *queue, const char *node, const char *entry)
 }
 
 }  // namespace
+
+const ProductCode CREATION_WALK[CREATION_STEP_COUNT] = {
+    PRODUCT_SHELL, PRODUCT_CLASH, PRODUCT_DATA,   PRODUCT_DESIGN, PRODUCT_DRAW,   PRODUCT_EQP,
+    PRODUCT_ISO,   PRODUCT_MODEL, PRODUCT_PROJEC, PRODUCT_REPORT, PRODUCT_REVIEW, PRODUCT_ZYN2D,
+};
 
 void create_one_queue(ProductCode code, const char *queue, int exists)
 {

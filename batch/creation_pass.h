@@ -3,7 +3,14 @@
 // not do is collected in the pass report (batch/pass_report.h).
 #pragma once
 
-#include "app/product_catalogue.h"
+#include "common/product_catalogue.h"
+
+const int CREATION_STEP_COUNT = 12;
+
+// The order in which the pass visits the products: ZY_Shell first, ZYN2D
+// last. Each product's key and queues in slot order are those of its
+// catalogue entry.
+extern const ProductCode CREATION_WALK[CREATION_STEP_COUNT];
 
 // Starts a fresh pass report, then walks the products.
 void create_queues();

@@ -2,41 +2,8 @@
 
 #include <cstring>
 
-#include "app/text_copy.h"
-
-namespace {
-
-char upper_ascii(char c)
-{
-    return (c >= 'a' && c <= 'z') ? (char)(c - 'a' + 'A') : c;
-}
-
-}  // namespace
-
-int equal_nocase_n(const char *a, const char *b, size_t n)
-{
-    for (size_t i = 0; i < n; i++) {
-        char ca = upper_ascii(a[i]);
-        if (ca != upper_ascii(b[i]))
-            return 1;
-        if (ca == '\0')
-            return 0;
-    }
-    return 0;
-}
-
-int find_nocase(const char *pattern, const char *text)
-{
-    size_t pattern_length = strlen(pattern);
-    size_t text_length = strlen(text);
-    if (pattern_length > text_length)
-        return -1;
-    for (size_t i = 0; i < text_length && i + pattern_length <= text_length; i++) {
-        if (equal_nocase_n(pattern, text + i, pattern_length) == 0)
-            return (int)i;
-    }
-    return -1;
-}
+#include "common/text_compare.h"
+#include "common/text_copy.h"
 
 int node_from_destination(const char *destination, char *node, size_t node_size)
 {
@@ -61,4 +28,11 @@ int node_from_destination(const char *destination, char *node, size_t node_size)
     memcpy(node, destination, end);
     node[end] = '\0';
     return 1;
+}
+
+const char *machine_of_node(const char *node)
+{
+    for (int i = 0; i < 2 && node[0] == '\\'; i++)
+        node++;
+    return node;
 }

@@ -7,9 +7,9 @@
 
 #include <cstdio>
 
-#include "app/suite_library.h"
-#include "app/system_calls.h"
-#include "app/system_text.h"
+#include "common/suite_library.h"
+#include "common/system_calls.h"
+#include "common/error_text.h"
 
 namespace {
 
@@ -59,7 +59,7 @@ void tell_user_once(const SuiteLibrarySearch &search, DWORD error, int missing_o
         return;
     user_told = true;
     char reason[512];
-    system_error_text(error, reason, sizeof reason);
+    error_text(error, reason, sizeof reason);
     char text[LOOKED_IN_SIZE + 1024];
     if (search.path[0] == '\0')
         snprintf(text, sizeof text,

@@ -4,7 +4,8 @@
 
 #include <cstdio>
 
-#include "app/system_calls.h"
+#include "common/program_instance.h"
+#include "common/system_calls.h"
 
 namespace {
 
@@ -56,5 +57,5 @@ void show_pass_report(int batch_job)
             break;
         used += (size_t)written;
     }
-    system_calls.message_box(nullptr, text, PASS_REPORT_CAPTION, MB_OK | MB_ICONWARNING);
+    system_calls.message_box(nullptr, text, QUEUE_CREATION_CAPTION, MB_OK | MB_ICONWARNING);
 }

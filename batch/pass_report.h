@@ -8,7 +8,6 @@
 const int MAX_REPORT_LINES = 40;
 const size_t REPORT_LINE_SIZE = 2600;
 
-const char PASS_REPORT_CAPTION[] = "ZYN Queue Creation message";
 const char PASS_REPORT_HEADING[] = "These queues were not created as asked:";
 
 // Forgets every line; the pass starts with this.

@@ -4,7 +4,7 @@
 // any window is made.
 #pragma once
 
-#include "app/product_catalogue.h"
+#include "common/product_catalogue.h"
 
 // 1 when the product of this index (0 to 11) is installed and at least one
 // of its queue keys does not open; 0 otherwise.

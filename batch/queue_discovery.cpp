@@ -3,7 +3,7 @@
 #include <cstdio>
 #include <cstring>
 
-#include "app/text_copy.h"
+#include "common/text_copy.h"
 #include "batch/answer_block.h"
 #include "batch/destination_parse.h"
 #include "batch/jobvex_binding.h"

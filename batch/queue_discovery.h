@@ -7,7 +7,7 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "app/product_catalogue.h"
+#include "common/product_catalogue.h"
 
 // 1 when at least one queue key of the product opens, else 0.
 int product_has_any_queue(ProductCode code);

@@ -4,14 +4,7 @@
 
 #include <cstdio>
 
-int hklm_key_exists(const char *key)
-{
-    HKEY handle;
-    if (RegOpenKeyExA(HKEY_LOCAL_MACHINE, key, 0, KEY_QUERY_VALUE, &handle) != ERROR_SUCCESS)
-        return 0;
-    RegCloseKey(handle);
-    return 1;
-}
+#include "common/registry_key.h"
 
 int queue_key_exists(const char *queue)
 {

@@ -6,6 +6,3 @@ const char QUEUE_KEY_PREFIX[] = "SOFTWARE\\Quorvantis\\Batch Service\\Queues\\";
 
 // 1 when HKLM\<QUEUE_KEY_PREFIX><queue> opens for KEY_QUERY_VALUE, else 0.
 int queue_key_exists(const char *queue);
-
-// 1 when HKLM\<key> opens for KEY_QUERY_VALUE, else 0.
-int hklm_key_exists(const char *key);

@@ -4,7 +4,8 @@
 
 #include <cstdio>
 
-#include "app/system_calls.h"
+#include "common/system_calls.h"
+#include "batch/destination_parse.h"
 #include "batch/jobvex_binding.h"
 #include "batch/queue_record.h"
 
@@ -84,9 +85,8 @@ int create_pipe_queue(const char *queue, int32_t setting, const char *node, LONG
         status = &scratch;
     *status = ERROR_INVALID_PARAMETER;
     // A node read back from an existing queue may still carry the two
-    // backslashes of its destination; the machine name is what follows them.
-    if (node[0] == '\\' && node[1] == '\\')
-        node += 2;
+    // backslashes of its destination.
+    node = machine_of_node(node);
     if (node[0] == '\0')
         return 1;
     char destination[DESTINATION_SIZE];

@@ -16,16 +16,50 @@ function(trellis_library name)
   endif()
 endfunction()
 
-# A GoogleTest program, one ctest test: trellis_test(name SOURCES ... LIBS ...).
-# On the Windows build ctest starts it under Wine through the emulator.
+# A GoogleTest program whose cases ctest lists and runs one by one, each
+# named <program>.<Suite>.<Case>: trellis_test(name SOURCES ... LIBS ...
+# [ENVIRONMENT var=value] [WORKING_DIRECTORY dir] [LOCK name] [FILTER pattern]).
+# The cases are listed when ctest starts, so that the Windows programs are
+# asked under Wine in the test prefix. The cases of one program run one after
+# another, as they do in one process (a RESOURCE_LOCK, named after the
+# program unless LOCK names another). FILTER keeps the cases that a
+# GoogleTest filter keeps.
+include(GoogleTest)
 function(trellis_test name)
-  cmake_parse_arguments(T "" "" "SOURCES;LIBS" ${ARGN})
+  cmake_parse_arguments(T "" "ENVIRONMENT;WORKING_DIRECTORY;LOCK;FILTER" "SOURCES;LIBS" ${ARGN})
   add_executable(${name} ${T_SOURCES})
   trellis_warnings(${name})
   target_link_libraries(${name} PRIVATE ${T_LIBS} gtest_main)
-  add_test(NAME ${name} COMMAND ${name})
+  trellis_test_cases(${name} ${name} ${ARGN})
+endfunction()
+
+# Registers the cases of an existing GoogleTest program as above, under
+# prefix: trellis_test_cases(program prefix [ENVIRONMENT ...] [WORKING_DIRECTORY ...]
+# [LOCK ...] [FILTER ...]).
+function(trellis_test_cases program prefix)
+  cmake_parse_arguments(T "" "ENVIRONMENT;WORKING_DIRECTORY;LOCK;FILTER" "SOURCES;LIBS" ${ARGN})
+  if(NOT T_LOCK)
+    set(T_LOCK ${program})
+  endif()
+  if(NOT T_WORKING_DIRECTORY)
+    set(T_WORKING_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR})
+  endif()
   # A message box that no test double answers would wait for ever.
-  set_tests_properties(${name} PROPERTIES TIMEOUT 120)
+  set(properties TIMEOUT 120 RESOURCE_LOCK ${T_LOCK})
+  if(T_ENVIRONMENT)
+    list(APPEND properties ENVIRONMENT ${T_ENVIRONMENT})
+  endif()
+  set(filter)
+  if(T_FILTER)
+    set(filter TEST_FILTER ${T_FILTER})
+  endif()
+  gtest_discover_tests(${program}
+    DISCOVERY_MODE PRE_TEST
+    DISCOVERY_TIMEOUT 60
+    TEST_PREFIX ${prefix}.
+    WORKING_DIRECTORY ${T_WORKING_DIRECTORY}
+    ${filter}
+    PROPERTIES ${properties})
 endfunction()
 
 # A libFuzzer target of the host build: trellis_fuzz(name SOURCES ... LIBS ...).
@@ -110,10 +144,15 @@ endfunction()
 # they throw no C++ exceptions, and that registration looks the shared
 # libgcc up with GetModuleHandleA, which under Wine searches every directory
 # of the DLL path on disk: about a millisecond each time a program loads one
-# of them. The MinGW DLL start-up code itself stays.
+# of them. The MinGW DLL start-up code itself stays. The DLL's code is its
+# own sources, or those of the object library named after it.
 function(trellis_plain_dll target)
+  set(code ${target})
+  if(ARGC GREATER 1)
+    set(code ${ARGV1})
+  endif()
   execute_process(COMMAND ${CMAKE_CXX_COMPILER} -print-file-name=dllcrt2.o
     OUTPUT_VARIABLE dll_startup OUTPUT_STRIP_TRAILING_WHITESPACE)
-  target_compile_options(${target} PRIVATE -fno-exceptions -fno-rtti)
+  target_compile_options(${code} PRIVATE -fno-exceptions -fno-rtti)
   target_link_options(${target} PRIVATE -nostartfiles ${dll_startup})
 endfunction()

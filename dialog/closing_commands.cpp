@@ -1,13 +1,14 @@
 // The three ways out of the main dialog (OK, Cancel, Exit), what each
 // stores and offers to save, and the cleanup that every end of the dialog
 // runs.
-#include "app/product_flags.h"
-#include "app/system_calls.h"
+#include "common/product_flags.h"
+#include "common/program_instance.h"
+#include "common/system_calls.h"
 #include "dialog/dialog_commands.h"
 #include "dialog/main_dialog.h"
-#include "dialog/resource_ids.h"
+#include "common/resource_ids.h"
 #include "mount/zynmount.h"
-#include "store/queue_list_writer.h"
+#include "store/queue_list_file.h"
 
 namespace {
 

@@ -49,5 +49,3 @@ void add_node_once(HWND window, const char *node);
 // Position selected in the queue list when a product is being configured and
 // the position is one of its slots, else -1.
 int selected_slot(HWND window);
-// Caption of the dialog's information boxes and questions.
-const char QUEUE_CREATION_CAPTION[] = "ZYN Queue Creation message";

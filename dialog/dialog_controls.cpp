@@ -4,7 +4,7 @@
 #include "batch/products_lacking_queues.h"
 #include "dialog/dialog_commands.h"
 #include "dialog/main_dialog.h"
-#include "dialog/resource_ids.h"
+#include "common/resource_ids.h"
 
 const int EDITING_CONTROLS[EDITING_CONTROL_COUNT] = {
     IDC_QUEUE_LABEL, IDC_QUEUE_LIST, IDC_REMOTE_NODE, IDC_NODE_LIST, IDC_OVERWRITE,

@@ -16,9 +16,3 @@ int valid_node_name(const char *text)
     return strpbrk(text, FORBIDDEN_NODE_CHARACTERS) == nullptr;
 }
 
-const char *displayed_node(const char *node)
-{
-    if (node[0] != '\\')
-        return node;
-    return node[1] == '\0' ? node + 1 : node + 2;
-}

@@ -7,6 +7,3 @@ const int TYPED_NODE_SIZE = 16;
 // 1 when the text has 1 to 15 characters and none of "*\/><;:+=| ".
 int valid_node_name(const char *text);
 
-// The node as shown: without the two backslashes that a node taken from a
-// pipe destination written as \\NODE\queue begins with.
-const char *displayed_node(const char *node);

@@ -1,10 +1,11 @@
 // The product buttons: making a product the one being configured, flipping
 // its selection, and filling the queue editing controls for it.
-#include "app/text_copy.h"
+#include "common/text_copy.h"
+#include "batch/destination_parse.h"
 #include "dialog/dialog_commands.h"
 #include "dialog/main_dialog.h"
 #include "dialog/node_name.h"
-#include "dialog/resource_ids.h"
+#include "common/resource_ids.h"
 
 namespace {
 
@@ -42,7 +43,7 @@ void show_product_queues(HWND window, int32_t source, int entry_count,
     } else if (source == SOURCE_MACHINE) {
         for (int j = 0; j < entry_count; j++) {
             if (machine_record->remote[j] == 1) {
-                const char *node = displayed_node(machine_record->node[j]);
+                const char *node = machine_of_node(machine_record->node[j]);
                 add_node_once(window, node);
                 copy_text(edit_record->node[j], NODE_NAME_SIZE, node);
             } else {
@@ -51,7 +52,7 @@ void show_product_queues(HWND window, int32_t source, int entry_count,
             edit_record->remote[j] = machine_record->remote[j];
             edit_record->overwrite[j] = machine_record->overwrite[j];
         }
-        show_all_slot(window, machine_record, displayed_node(machine_record->node[ALL_SLOT]),
+        show_all_slot(window, machine_record, machine_of_node(machine_record->node[ALL_SLOT]),
                       machine_record);
     }
 }

@@ -3,12 +3,13 @@
 // Edits go to the working record; shared queues are written through at once.
 #include <cstring>
 
-#include "app/text_copy.h"
+#include "common/text_copy.h"
 #include "batch/queue_discovery.h"
+#include "batch/destination_parse.h"
 #include "dialog/dialog_commands.h"
 #include "dialog/main_dialog.h"
 #include "dialog/node_name.h"
-#include "dialog/resource_ids.h"
+#include "common/resource_ids.h"
 #include "dialog/shared_queues.h"
 
 namespace {
@@ -55,7 +56,7 @@ INT_PTR on_queue_selected(HWND window)
                                               ? machine_records[current_product]
                                               : file_records[current_product];
     if (reference.remote[slot] == 1) {
-        LRESULT found = find_node(window, displayed_node(reference.node[slot]));
+        LRESULT found = find_node(window, machine_of_node(reference.node[slot]));
         SendDlgItemMessageA(window, IDC_NODE_LIST, CB_SETCURSEL, found, 0);
         enable_control(window, IDC_NODE_LIST, TRUE);
     } else {

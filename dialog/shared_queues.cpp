@@ -1,6 +1,6 @@
 #include "dialog/shared_queues.h"
 
-#include "app/text_copy.h"
+#include "common/text_copy.h"
 
 namespace {
 

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "batch/destination_parse.h"
+#include "common/text_compare.h"
 
 namespace {
 

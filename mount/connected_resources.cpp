@@ -1,6 +1,6 @@
 #include "mount/connected_resources.h"
 
-#include "app/text_copy.h"
+#include "common/text_copy.h"
 #include "mount/connection_names.h"
 #include "mount/mount_calls.h"
 

@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "common/text_compare.h"
 #include "mount/mount_paths.h"
 
 unsigned long entries_in_buffer(unsigned long count, size_t buffer_size, size_t entry_size)
@@ -23,5 +24,5 @@ int connection_names_network(const char *local_name, const char *remote_name,
     char formed[2 * MOUNT_NAME_SIZE + 4];
     snprintf(formed, sizeof formed, "\\\\%s\\%s", server, path);
     return strlen(formed) == strlen(network_name) &&
-           same_text_ignoring_case(formed, network_name, sizeof formed);
+           equal_nocase_n(formed, network_name, sizeof formed) == 0;
 }

@@ -7,9 +7,10 @@
 #include <cstdio>
 #include <cstring>
 
-#include "app/text_copy.h"
+#include "common/text_copy.h"
 #include "mount/connected_resources.h"
 #include "mount/drive_scan.h"
+#include "common/error_text.h"
 #include "mount/mount_calls.h"
 #include "mount/mount_paths.h"
 #include "mount/mount_state.h"
@@ -95,7 +96,7 @@ void compose_failure(const ConnectOutcome &outcome, const char *network, const c
         return;
     }
     char system_text[MOUNT_TEXT_SIZE];
-    system_error_text(outcome.last_error, system_text, sizeof system_text);
+    system_message(outcome.last_error, system_text, sizeof system_text);
     snprintf(mount_message, sizeof mount_message,
              "%d - %s Error Mounting RemoteName=%s; LocalName=%s RemotePath=%s",
              (int)outcome.last_error, system_text, network, outcome.drive, path);

@@ -3,18 +3,14 @@
 #include <cstdio>
 #include <cstring>
 
-#include "app/text_copy.h"
+#include "common/text_compare.h"
+#include "common/text_copy.h"
 
 namespace {
 
 int is_separator(char c)
 {
     return c == '/' || c == '\\';
-}
-
-char lower(char c)
-{
-    return (c >= 'A' && c <= 'Z') ? (char)(c - 'A' + 'a') : c;
 }
 
 void slashes_to_backslashes(char *text)
@@ -37,17 +33,6 @@ void copy_prefix(char *dst, size_t size, const char *src, size_t count)
 }
 
 }  // namespace
-
-int same_text_ignoring_case(const char *a, const char *b, size_t n)
-{
-    for (size_t i = 0; i < n; i++) {
-        if (lower(a[i]) != lower(b[i]))
-            return 0;
-        if (a[i] == '\0')
-            return 1;
-    }
-    return 1;
-}
 
 int count_separators(const char *path)
 {
@@ -89,7 +74,7 @@ int is_this_machine(const char *node, const char *machine)
         return 1;
     if (machine == nullptr)
         return 0;
-    return strlen(node) == strlen(machine) && same_text_ignoring_case(node, machine, strlen(node));
+    return strlen(node) == strlen(machine) && equal_nocase_n(node, machine, strlen(node)) == 0;
 }
 
 void share_directory(const unsigned char *data, size_t length, char *directory, size_t size)
@@ -120,7 +105,7 @@ int match_share_directory(const char *path, const char *directory, char *candida
         return 0;
     if (directory[length - 1] == '\\')
         length--;
-    if (strlen(path) < length || !same_text_ignoring_case(path, directory, length))
+    if (strlen(path) < length || equal_nocase_n(path, directory, length) != 0)
         return 0;
     const char *rest = path + length;
     // A blank ends the directory only as padding: "E:\projects old" is

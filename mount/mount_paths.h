@@ -55,6 +55,3 @@ int split_remote_name(const char *remote, char *server, size_t server_size, char
 // Whether the installed version turns UNC answers on: its first five
 // characters compare at least "05.05" in byte order.
 int version_enables_unc(const char *version);
-
-// Letter case ignored for ASCII letters; n characters at most.
-int same_text_ignoring_case(const char *a, const char *b, size_t n);

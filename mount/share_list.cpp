@@ -1,6 +1,7 @@
 #include "mount/share_list.h"
 
-#include "app/text_copy.h"
+#include "common/text_compare.h"
+#include "common/text_copy.h"
 
 namespace {
 
@@ -10,7 +11,7 @@ int judge_share(const char *name, const unsigned char *data, size_t length, cons
 {
     char directory[MOUNT_NAME_SIZE];
     share_directory(data, length, directory, sizeof directory);
-    if (same_text_ignoring_case(candidate, name, MOUNT_PATH_SIZE)) {
+    if (equal_nocase_n(candidate, name, MOUNT_PATH_SIZE) == 0) {
         result->found = SHARE_BY_NAME;
         copy_text(remainder, MOUNT_PATH_SIZE, this_machine ? directory : "\\");
     } else if (match_share_directory(path, directory, candidate, MOUNT_PATH_SIZE, remainder,

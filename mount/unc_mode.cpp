@@ -6,7 +6,9 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "app/text_copy.h"
+#include "common/registry_key.h"
+#include "common/text_compare.h"
+#include "common/text_copy.h"
 #include "mount/mount_paths.h"
 
 int unc_mode_state = UNC_MODE_UNDECIDED;
@@ -25,15 +27,6 @@ int subkey_has_path(HKEY key, const char *name)
     return status == ERROR_SUCCESS;
 }
 
-int key_opens(const char *key_path)
-{
-    HKEY key;
-    if (RegOpenKeyExA(HKEY_LOCAL_MACHINE, key_path, 0, KEY_QUERY_VALUE, &key) != ERROR_SUCCESS)
-        return 0;
-    RegCloseKey(key);
-    return 1;
-}
-
 // The greatest version below the vendor's key, when its key opens.
 int version_below(const char *vendor, char *version, size_t size)
 {
@@ -42,13 +35,13 @@ int version_below(const char *vendor, char *version, size_t size)
     highest_subkey_with_path(key_path, version, size);
     snprintf(key_path, sizeof key_path, "SOFTWARE\\%s\\%s\\%s", vendor, "MicroStation",
              version);
-    return key_opens(key_path);
+    return hklm_key_exists(key_path);
 }
 
 int decide_unc_mode()
 {
     const char *setting = getenv("ZYN_UNC_FILES");
-    if (setting != nullptr && same_text_ignoring_case(setting, "OFF", 4))
+    if (setting != nullptr && equal_nocase_n(setting, "OFF", 4) == 0)
         return 0;
     char version[MOUNT_NAME_SIZE];
     if (!microstation_version(version, sizeof version))

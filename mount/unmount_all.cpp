@@ -8,6 +8,7 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "common/error_text.h"
 #include "mount/mount_calls.h"
 #include "mount/mount_state.h"
 #include "mount/system_text.h"
@@ -70,7 +71,7 @@ void report_failure(const MountedDrive &entry, DWORD status, DWORD last_error, i
                  provider, error_text, entry.local_name, entry.remote_name);
     } else {
         char system_text[DISMOUNT_MESSAGE_SIZE];
-        system_error_text(last_error, system_text, sizeof system_text);
+        system_message(last_error, system_text, sizeof system_text);
         snprintf(message, sizeof message, "%d - %s Error Unmounting LocalName=%s RemoteName=%s",
                  (int)last_error, system_text, entry.local_name, entry.remote_name);
     }

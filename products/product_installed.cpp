@@ -6,7 +6,8 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "app/system_calls.h"
+#include "common/registry_key.h"
+#include "common/system_calls.h"
 #include "products/installation_text.h"
 #include "products/registry_values.h"
 
@@ -29,8 +30,8 @@ const DetectionRow DETECTION_TABLE[] = {
     {PRODUCT_PROJEC, "SOFTWARE\\Quorvantis\\ZY_PROJEC\\06.00", "zyprojct.exe"},
     {PRODUCT_REPORT, "SOFTWARE\\Quorvantis\\ZY_REPORT\\06.00", "zyreport.exe"},
     {PRODUCT_REVIEW, "SOFTWARE\\Quorvantis\\ZY_REVIEW\\06.00", "zyreview.exe"},
-    {PRODUCT_SHELL, "SOFTWARE\\Quorvantis\\ZY_SHELL\\06.00", "zyshell.exe"},
-    {PRODUCT_ZYN2D, "SOFTWARE\\QUORVANTIS\\ZYN2D\\CurrentVersion", "zyn2dexe.exe"},
+    {PRODUCT_SHELL, SHELL_INSTALL_KEY, "zyshell.exe"},
+    {PRODUCT_ZYN2D, ZYN2D_INSTALL_KEY, "zyn2dexe.exe"},
 };
 
 const char ZYN2D_NAME[] = "ZYN2D";
@@ -113,17 +114,14 @@ int read_current_version(const char *value_name, const char *product_name, char 
     char key_path[REG_TEXT_SIZE];
     snprintf(key_path, sizeof key_path, "SOFTWARE\\Quorvantis\\%s\\CurrentVersion",
              product_name);
-    HKEY key;
-    if (RegOpenKeyExA(HKEY_LOCAL_MACHINE, key_path, 0, KEY_QUERY_VALUE, &key) != ERROR_SUCCESS) {
+    BYTE value[VERSION_TEXT_SIZE];
+    DWORD size = VERSION_TEXT_SIZE;
+    int found = read_hklm_value(key_path, value_name, nullptr, value, &size);
+    if (found == HKLM_KEY_MISSING) {
         system_calls.message_box(nullptr, "Error open HKEY_LOCAL_MACHINE\n", nullptr, MB_OK);
         return 0;
     }
-    BYTE value[VERSION_TEXT_SIZE];
-    DWORD size = VERSION_TEXT_SIZE;
-    DWORD type = 0;
-    LONG status = RegQueryValueExA(key, value_name, nullptr, &type, value, &size);
-    RegCloseKey(key);
-    if (status != ERROR_SUCCESS)
+    if (found != HKLM_VALUE_READ)
         return 0;
     registry_text(value, size, out, out_size);
     return 1;

@@ -7,7 +7,7 @@
 
 #include <cstddef>
 
-#include "app/product_catalogue.h"
+#include "common/product_catalogue.h"
 
 // Buffers for value names and data of the installation keys.
 const int REG_TEXT_SIZE = 256;

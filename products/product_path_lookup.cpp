@@ -5,8 +5,9 @@
 #include <cstdio>
 #include <cstring>
 
-#include "app/absolute_path.h"
-#include "app/text_copy.h"
+#include "common/absolute_path.h"
+#include "common/registry_key.h"
+#include "common/text_copy.h"
 #include "products/registry_values.h"
 
 int product_path_lookup(const char *product_name, char *dir, size_t dir_size)
@@ -19,15 +20,13 @@ int product_path_lookup(const char *product_name, char *dir, size_t dir_size)
                                 product_name);
     if (length >= (int)sizeof key_path)
         return 0;
-    HKEY key;
-    if (RegOpenKeyExA(HKEY_LOCAL_MACHINE, key_path, 0, KEY_QUERY_VALUE, &key) != ERROR_SUCCESS)
-        return 0;
     BYTE value[PATH_NAME_SIZE];
     DWORD size = PATH_NAME_SIZE;
     DWORD type = 0;
-    LONG status = RegQueryValueExA(key, "PathName", nullptr, &type, value, &size);
-    RegCloseKey(key);
-    if (status != ERROR_SUCCESS || !registry_type_is_text(type)) {
+    int found = read_hklm_value(key_path, "PathName", &type, value, &size);
+    if (found == HKLM_KEY_MISSING)
+        return 0;
+    if (found != HKLM_VALUE_READ || !registry_type_is_text(type)) {
         copy_text(dir, dir_size, "");
         return 0;
     }

@@ -18,6 +18,14 @@ bash scripts/install-deps.sh || exit 1
 status=0
 summaries=()
 
+# Every include of the product's code runs downward in the order of the house.
+if bash scripts/check-layout.sh; then
+  summaries+=("layout: every include runs downward")
+else
+  status=1
+  summaries+=("layout: includes that run upward (above)")
+fi
+
 run_build() {
   local preset=$1
   cmake --preset "$preset" >/dev/null || return 1
@@ -54,6 +62,14 @@ if run_build host; then
 else
   status=1
   summaries+=("host: build failed")
+fi
+
+# The benchmarks build without the sanitizers, in a preset of their own.
+if run_build bench; then
+  summaries+=("bench: built")
+else
+  status=1
+  summaries+=("bench: build failed")
 fi
 
 echo

@@ -2,7 +2,7 @@
 
 #include <cstring>
 
-#include "app/text_copy.h"
+#include "common/text_copy.h"
 
 ProductConfig queue_config[PRODUCT_COUNT];
 ProductSnapshot machine_snapshot[PRODUCT_COUNT];

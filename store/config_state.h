@@ -7,7 +7,7 @@
 
 #include <cstdint>
 
-#include "app/product_catalogue.h"
+#include "common/product_catalogue.h"
 
 const int16_t CONFIG_LOAD = 0;
 const int16_t CONFIG_STORE = 1;

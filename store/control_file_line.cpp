@@ -2,7 +2,8 @@
 
 #include <cstring>
 
-#include "app/text_copy.h"
+#include "common/text_compare.h"
+#include "common/text_copy.h"
 
 namespace {
 
@@ -11,19 +12,7 @@ const char PROJ_ADDR_KEY[] = "$ENV{'PROJ_ADDR'} ";
 
 int key_is(const char *line, size_t length, const char *key)
 {
-    if (length != strlen(key))
-        return 0;
-    for (size_t i = 0; i < length; i++) {
-        char a = line[i];
-        char b = key[i];
-        if (a >= 'a' && a <= 'z')
-            a = (char)(a - 'a' + 'A');
-        if (b >= 'a' && b <= 'z')
-            b = (char)(b - 'a' + 'A');
-        if (a != b)
-            return 0;
-    }
-    return 1;
+    return same_nocase(line, length, key, strlen(key));
 }
 
 }  // namespace

@@ -4,8 +4,8 @@
 
 #include <cstdio>
 
-#include "app/suite_library.h"
-#include "app/system_calls.h"
+#include "common/suite_library.h"
+#include "common/system_calls.h"
 #include "mount/zynmount.h"
 #include "store/batch_environment.h"
 

@@ -2,7 +2,7 @@
 
 #include <cstring>
 
-#include "app/text_copy.h"
+#include "common/text_copy.h"
 
 void read_control_file(FILE *file, ProjectNames *project)
 {

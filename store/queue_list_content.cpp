@@ -1,6 +1,7 @@
 // Formatting of queue.lst from queue_config.
 #include "store/queue_list_content.h"
 
+#include <cstdio>
 #include <cstring>
 
 #include "store/config_state.h"
@@ -80,14 +81,4 @@ int format_queue_list(char *buffer, size_t size)
     if (!out.fits)
         return -1;
     return static_cast<int>(out.length);
-}
-
-int write_queue_list_stream(FILE *file)
-{
-    char content[QUEUE_LIST_CONTENT_SIZE];
-    int length = format_queue_list(content, sizeof content);
-    if (length < 0)
-        return 0;
-    size_t size = static_cast<size_t>(length);
-    return fwrite(content, 1, size, file) == size ? 1 : 0;
 }

@@ -4,9 +4,8 @@
 #pragma once
 
 #include <cstddef>
-#include <cstdio>
 
-#include "app/product_catalogue.h"
+#include "common/product_catalogue.h"
 
 // Room for the largest content: every slot of every product a different
 // node of 19 characters.
@@ -18,7 +17,3 @@ extern const ProductCode QUEUE_LIST_SECTION_ORDER[];
 // Writes the content into buffer with "\n" line ends; returns its length,
 // or -1 when it does not fit.
 int format_queue_list(char *buffer, size_t size);
-
-// Writes the content to an open stream; returns 1 when every byte was
-// accepted, 0 otherwise.
-int write_queue_list_stream(FILE *file);

@@ -4,7 +4,8 @@
 
 #include <cstring>
 
-#include "store/queue_list_reader.h"
+#include "common/text_compare.h"
+
 
 namespace {
 
@@ -55,24 +56,6 @@ size_t length_without_trailing_controls(const char *text, size_t length)
     return length;
 }
 
-// Letter case is ignored for ASCII letters only; other bytes compare exactly,
-// whatever the code page.
-char fold(char c)
-{
-    return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c;
-}
-
-bool same_any_case(const char *a, size_t a_length, const char *b, size_t b_length)
-{
-    if (a_length != b_length)
-        return false;
-    for (size_t i = 0; i < a_length; i++) {
-        if (fold(a[i]) != fold(b[i]))
-            return false;
-    }
-    return true;
-}
-
 // Lengths of the catalogue's words, so that most keys are told apart
 // without comparing a character.
 size_t section_word_length[PRODUCT_COUNT];
@@ -114,7 +97,7 @@ ProductCode header_product(Piece line)
     Piece word = after(line, underscore + 1);
     size_t length = span_until(word, ' ');
     for (int i = 0; i < PRODUCT_COUNT; i++) {
-        if (same_any_case(word.text, length, ProductCatalogue[i].section_word,
+        if (same_nocase(word.text, length, ProductCatalogue[i].section_word,
                           section_word_length[i]))
             return ProductCatalogue[i].code;
     }
@@ -154,7 +137,7 @@ int queue_slot(const ProductEntry *product, const char *key, size_t key_length)
 {
     const size_t *lengths = queue_name_length[product - ProductCatalogue];
     for (int k = 1; k < product->entry_count; k++) {
-        if (same_any_case(key, key_length, product->queue_names[k], lengths[k]))
+        if (same_nocase(key, key_length, product->queue_names[k], lengths[k]))
             return k;
     }
     return 0;
@@ -226,7 +209,7 @@ void judge_queue_list_line(QueueListReadState *state, const char *text, size_t l
     Piece rest = has_rest ? after(line, key_length + 1) : Piece{line.text, 0};
     char value[NODE_NAME_SIZE];
 
-    if (same_any_case(line.text, key_length, NODE_KEY, sizeof NODE_KEY - 1)) {
+    if (same_nocase(line.text, key_length, NODE_KEY, sizeof NODE_KEY - 1)) {
         if (!take_value(has_rest, rest, value))
             return;
         load_current(state);

@@ -29,3 +29,7 @@ void judge_queue_list_line(QueueListReadState *state, const char *line, size_t l
 
 // Puts what the last lines changed into queue_config.
 void finish_queue_list_read(QueueListReadState *state);
+
+// Removes control characters (codes 0 to 31 and 127) from the end of text;
+// a null pointer does nothing.
+void trim_trailing_controls(char *text);

@@ -8,30 +8,28 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "app/text_copy.h"
+#include "common/product_catalogue.h"
+#include "common/registry_key.h"
+#include "common/text_copy.h"
 #include "products/registry_values.h"
 #include "store/project_mount.h"
 #include "store/project_names.h"
 
 namespace {
 
-const char SHELL_KEY[] = "SOFTWARE\\QUORVANTIS\\ZY_SHELL\\06.00";
 const int CONTROL_FILE_PATH_SIZE = 1024;
 
 // Empty when the key or the value is missing or the value does not fit.
 void read_control_file_path(char *path, size_t size)
 {
     copy_text(path, size, "");
-    HKEY key;
-    if (RegOpenKeyExA(HKEY_LOCAL_MACHINE, SHELL_KEY, 0, KEY_QUERY_VALUE, &key) != ERROR_SUCCESS)
-        return;
     DWORD type = 0;
     BYTE data[CONTROL_FILE_PATH_SIZE - 1];
     DWORD length = sizeof data;
-    if (RegQueryValueExA(key, "ControlFile", nullptr, &type, data, &length) == ERROR_SUCCESS &&
+    if (read_hklm_value(SHELL_INSTALL_KEY, "ControlFile", &type, data, &length) ==
+            HKLM_VALUE_READ &&
         registry_type_is_text(type))
         registry_text(data, length, path, size);
-    RegCloseKey(key);
 }
 
 void mount_or_empty(const ProjectNames &project, char *directory)

@@ -17,19 +17,18 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "app/system_calls.h"
+#include "common/program_instance.h"
+#include "common/system_calls.h"
 #include "store/queue_list_content.h"
 #include "store/queue_list_location.h"
-#include "store/queue_list_reader.h"
 #include "store/queue_list_snapshot.h"
-#include "store/system_reason.h"
+#include "common/error_text.h"
 
 size_t (*queue_list_write_step)(const void *data, size_t size, size_t count,
                                 FILE *file) = fwrite;
 
 namespace {
 
-const char FAILURE_CAPTION[] = "ZYN Queue Creation message";
 const int TEMP_SUFFIX_SIZE = 40;
 const int TEMP_ATTEMPTS = 100;
 const int REASON_SIZE = QUEUE_LIST_REASON_SIZE;
@@ -54,7 +53,7 @@ const DWORD ABSENT_PAUSE_MS = 50;
 void runtime_reason(char *reason, size_t size)
 {
     if (_doserrno != 0)
-        system_reason(static_cast<DWORD>(_doserrno), reason, size);
+        error_text(static_cast<DWORD>(_doserrno), reason, size);
     else
         snprintf(reason, size, "%s", strerror(errno));
 }
@@ -105,7 +104,7 @@ int fill_temporary(HANDLE handle, const char *content, size_t length, char *reas
     *step = "Preparing the new file";
     int fd = _open_osfhandle(reinterpret_cast<intptr_t>(handle), _O_WRONLY | _O_TEXT);
     if (fd < 0) {
-        system_reason(GetLastError(), reason, reason_size);
+        error_text(GetLastError(), reason, reason_size);
         CloseHandle(handle);
         return 0;
     }
@@ -123,7 +122,7 @@ int fill_temporary(HANDLE handle, const char *content, size_t length, char *reas
         ok = false;
     } else if (!FlushFileBuffers(handle)) {
         *step = "Writing the new file";
-        system_reason(GetLastError(), reason, reason_size);
+        error_text(GetLastError(), reason, reason_size);
         ok = false;
     }
     clear_runtime_errors();
@@ -190,7 +189,7 @@ bool user_agrees(const QueueListSnapshot &before, const QueueListSnapshot &now, 
     snprintf(question, sizeof question, "%s\n\n%s\n\n%s", now.path, happened,
              now.found == QUEUE_LIST_ABSENT ? "Save this configuration to it?"
                                             : "Replace it with this configuration?");
-    return system_calls.message_box(nullptr, question, FAILURE_CAPTION,
+    return system_calls.message_box(nullptr, question, QUEUE_CREATION_CAPTION,
                                     MB_YESNO | MB_ICONWARNING | MB_DEFBUTTON2) == IDYES;
 }
 
@@ -222,7 +221,7 @@ ReplaceOutcome create_file(const char *temp, const char *path, char *reason, siz
     DWORD error = GetLastError();
     if (error == ERROR_ALREADY_EXISTS || error == ERROR_FILE_EXISTS)
         return REPLACE_RACED;
-    system_reason(error, reason, reason_size);
+    error_text(error, reason, reason_size);
     return REPLACE_FAILED;
 }
 
@@ -245,7 +244,7 @@ ReplaceOutcome replace_file(const char *temp, const char *path, const char *back
         // save was replacing it.
         if (error == ERROR_FILE_NOT_FOUND)
             return REPLACE_RACED;
-        system_reason(error, reason, reason_size);
+        error_text(error, reason, reason_size);
         return REPLACE_FAILED;
     }
     QueueListSnapshot displaced;
@@ -288,7 +287,7 @@ int save_queue_list_file(const char *path, const QueueListSnapshot *seen, char *
         DWORD error = 0;
         HANDLE handle = create_temporary(path, temp, sizeof temp, &error);
         if (handle == INVALID_HANDLE_VALUE) {
-            system_reason(error, reason, sizeof reason);
+            error_text(error, reason, sizeof reason);
             describe(failure, failure_size, path, "Creating a new file in its directory",
                      reason);
             return 0;
@@ -364,5 +363,5 @@ void tell_queue_list_failure(const char *failure, int batch_job)
         fflush(stdout);
         return;
     }
-    system_calls.message_box(nullptr, failure, FAILURE_CAPTION, MB_ICONERROR | MB_OK);
+    system_calls.message_box(nullptr, failure, QUEUE_CREATION_CAPTION, MB_ICONERROR | MB_OK);
 }

@@ -5,8 +5,8 @@
 #include <cstdio>
 #include <cstring>
 
-#include "app/text_copy.h"
-#include "store/system_reason.h"
+#include "common/text_copy.h"
+#include "common/error_text.h"
 
 QueueListSnapshot queue_list_seen = {
     QUEUE_LIST_UNREADABLE, "queue.lst", 0, {}, 0, "it was not read in this run",
@@ -23,7 +23,7 @@ void unreadable(QueueListSnapshot *snapshot, DWORD error)
     if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY))
         copy_text(snapshot->reason, sizeof snapshot->reason, "It is a directory, not a file.");
     else
-        system_reason(error, snapshot->reason, sizeof snapshot->reason);
+        error_text(error, snapshot->reason, sizeof snapshot->reason);
 }
 
 void full_path(const char *path, char *full, size_t size)

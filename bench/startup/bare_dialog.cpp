@@ -11,7 +11,7 @@
 #include <cstring>
 
 #include "bench/startup/bare_dialog_ids.h"
-#include "dialog/resource_ids.h"
+#include "common/resource_ids.h"
 
 namespace {
 

@@ -13,7 +13,7 @@
 #include <string>
 #include <vector>
 
-#include "dialog/resource_ids.h"
+#include "common/resource_ids.h"
 #include "tests/e2e/driver/dialog_controls.h"
 #include "tests/e2e/driver/launch.h"
 #include "tests/e2e/driver/user_actions.h"

@@ -7,12 +7,12 @@
 #include <string>
 #include <vector>
 
-#include "app/product_flags.h"
-#include "app/system_calls.h"
+#include "common/product_flags.h"
+#include "common/system_calls.h"
 #include "dialog/main_dialog.h"
-#include "dialog/resource_ids.h"
+#include "common/resource_ids.h"
 #include "store/config_state.h"
-#include "tests/dialog/workstation_fixture.h"
+#include "tests/support/workstation_fixture.h"
 #include "tests/support/remote_registry_double.h"
 #include "tests/support/scripted_user.h"
 
@@ -55,11 +55,11 @@ int32_t quiet_flag()
     return value;
 }
 
-class RunFlow : public WorkstationTest {
+class RunFlow : public DialogWorkstationTest {
 protected:
     void SetUp() override
     {
-        WorkstationTest::SetUp();
+        DialogWorkstationTest::SetUp();
         pauses.clear();
         system_calls.sleep = sleep_double;
         set_dword(STANDIN_SETTINGS_KEY, "Keep Journal", 1);

@@ -9,7 +9,7 @@
 #include "app/usage_text.h"
 #include "app/workstation_listing.h"
 #include "batch/queue_key.h"
-#include "tests/dialog/workstation_fixture.h"
+#include "tests/support/workstation_fixture.h"
 #include "tests/support/scripted_user.h"
 
 namespace {
@@ -26,13 +26,13 @@ std::string line_key(const std::string &line)
 const char QUEUE_LIST[] =
     "[ZY_Model Queues]\r\nnode=PLOTSRV\r\n[ZY_Clash Queues]\r\nnode=\r\nZYclash_checker=SRV9\r\n";
 
-class WindowlessRun : public WorkstationTest {
+class WindowlessRun : public DialogWorkstationTest {
 protected:
     // ZY_Clash, ZY_Model and ZY_Projec installed; queues of both
     // destination forms, a batch queue, and one whose node does not fit.
     void SetUp() override
     {
-        WorkstationTest::SetUp();
+        DialogWorkstationTest::SetUp();
         install(PRODUCT_CLASH);
         install(PRODUCT_MODEL);
         install(PRODUCT_PROJEC);

@@ -7,9 +7,9 @@
 #include <string>
 #include <vector>
 
-#include "app/product_flags.h"
-#include "app/system_calls.h"
-#include "app/system_text.h"
+#include "common/product_flags.h"
+#include "common/system_calls.h"
+#include "common/error_text.h"
 #include "batch/jobvex_binding.h"
 #include "batch/pass_report.h"
 #include "batch/queue_discovery.h"
@@ -82,7 +82,7 @@ protected:
 std::string status_text(LONG status)
 {
     char text[512];
-    system_error_text((DWORD)status, text, sizeof text);
+    error_text((DWORD)status, text, sizeof text);
     return "status " + std::to_string(status) + ": " + text;
 }
 

@@ -7,8 +7,9 @@
 #include <cstring>
 #include <string>
 
-#include "app/product_catalogue.h"
-#include "batch/creation_walk.h"
+#include "common/product_catalogue.h"
+#include "batch/queue_slot.h"
+#include "common/text_compare.h"
 
 TEST(NodeFromDestination, ReadsBothFormsAndEmptiesTheNodeOtherwise)
 {
@@ -114,4 +115,15 @@ TEST(QueueSlot, PositionInTheProductsListIgnoringCase)
         SCOPED_TRACE(c.queue);
         EXPECT_EQ(queue_slot(c.code, c.queue), c.slot);
     }
+}
+
+TEST(MachineOfNode, DropsAtMostTheTwoBackslashesOfAPipeDestination)
+{
+    EXPECT_STREQ(machine_of_node("\\\\NODE"), "NODE");
+    EXPECT_STREQ(machine_of_node("NODE"), "NODE");
+    EXPECT_STREQ(machine_of_node(""), "");
+    EXPECT_STREQ(machine_of_node("\\"), "");
+    EXPECT_STREQ(machine_of_node("\\\\"), "");
+    EXPECT_STREQ(machine_of_node("\\AB"), "AB");
+    EXPECT_STREQ(machine_of_node("\\\\\\X"), "\\X");
 }

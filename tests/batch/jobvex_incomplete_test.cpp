@@ -6,7 +6,7 @@
 
 #include <string>
 
-#include "app/system_calls.h"
+#include "common/system_calls.h"
 #include "batch/jobvex_binding.h"
 #include "batch/queue_discovery.h"
 #include "batch/queue_operations.h"

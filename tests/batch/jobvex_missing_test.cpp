@@ -6,15 +6,15 @@
 
 #include <string>
 
-#include "app/product_flags.h"
-#include "app/system_calls.h"
+#include "common/product_flags.h"
+#include "common/system_calls.h"
 #include "batch/creation_pass.h"
 #include "batch/jobvex_binding.h"
 #include "batch/queue_discovery.h"
 #include "batch/queue_key.h"
 #include "batch/queue_operations.h"
 #include "store/config_state.h"
-#include "store/machine_scan.h"
+#include "batch/machine_scan.h"
 #include "tests/support/remote_registry_double.h"
 #include "tests/support/scratch_registry.h"
 #include "tests/support/scripted_user.h"

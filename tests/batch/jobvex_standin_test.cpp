@@ -9,10 +9,9 @@
 #include <string>
 #include <vector>
 
-#include "app/product_flags.h"
-#include "app/system_calls.h"
+#include "common/product_flags.h"
+#include "common/system_calls.h"
 #include "batch/creation_pass.h"
-#include "batch/creation_walk.h"
 #include "batch/jobvex_binding.h"
 #include "batch/queue_discovery.h"
 #include "batch/queue_key.h"

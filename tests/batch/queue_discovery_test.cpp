@@ -8,12 +8,12 @@
 #include <string>
 #include <vector>
 
-#include "app/system_calls.h"
+#include "common/system_calls.h"
 #include "batch/jobvex_binding.h"
 #include "batch/queue_key.h"
 #include "batch/queue_record.h"
 #include "store/config_state.h"
-#include "store/machine_scan.h"
+#include "batch/machine_scan.h"
 #include "tests/batch/recording_service.h"
 #include "tests/support/scratch_registry.h"
 #include "tests/support/scripted_user.h"

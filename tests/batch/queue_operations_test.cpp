@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "app/system_calls.h"
+#include "common/system_calls.h"
 #include "batch/jobvex_binding.h"
 #include "batch/queue_record.h"
 #include "tests/batch/recording_service.h"

@@ -5,10 +5,10 @@
 #include <string>
 #include <vector>
 
-#include "app/product_flags.h"
-#include "dialog/resource_ids.h"
+#include "common/product_flags.h"
+#include "common/resource_ids.h"
 #include "store/config_state.h"
-#include "tests/dialog/workstation_fixture.h"
+#include "tests/support/workstation_fixture.h"
 #include "tests/support/scripted_user.h"
 
 namespace {
@@ -44,7 +44,7 @@ void expect_slot(int product, int slot, int32_t remote, const std::string &node)
     EXPECT_EQ(edit_records[product].node[slot], node);
 }
 
-class MainDialog : public WorkstationTest {};
+class MainDialog : public DialogWorkstationTest {};
 
 }  // namespace
 

@@ -28,12 +28,3 @@ TEST(ValidNodeName, LengthAndForbiddenCharacters)
         EXPECT_EQ(valid_node_name(std::string(1, forbidden).c_str()), 0);
     }
 }
-
-TEST(DisplayedNode, DropsTheTwoBackslashesOfAPipeDestination)
-{
-    EXPECT_STREQ(displayed_node("\\\\NODE"), "NODE");
-    EXPECT_STREQ(displayed_node("NODE"), "NODE");
-    EXPECT_STREQ(displayed_node(""), "");
-    EXPECT_STREQ(displayed_node("\\"), "");
-    EXPECT_STREQ(displayed_node("\\\\"), "");
-}

@@ -3,8 +3,9 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <utility>
 
-#include "app/text_copy.h"
+#include "common/text_copy.h"
 
 namespace {
 
@@ -52,24 +53,30 @@ protected:
 
 }  // namespace
 
-TEST_F(SharedQueues, ReportQueueFromAnyMemberOrClashAllSlot)
+// A member slot of the report queue, or the ALL slot of ZY_Clash or
+// ZY_Report, given a node.
+class SharedReportQueue : public SharedQueues, public testing::WithParamInterface<std::pair<int, int>> {};
+
+TEST_P(SharedReportQueue, ReachesEveryMemberFromAnyMemberOrAllSlot)
 {
-    const int triggers[][2] = {{CLASH, 1}, {PROJEC, 7}, {REPORT, 1}, {CLASH, 0}, {REPORT, 0}};
-    for (const auto &trigger : triggers) {
-        SetUp();
-        SCOPED_TRACE(testing::Message() << trigger[0] << "," << trigger[1]);
-        give(trigger[0], trigger[1], "SRV1");
-        sync_shared_queues(records, trigger[0], trigger[1]);
-        expect_slot(CLASH, 1, 1, "SRV1");
-        expect_slot(PROJEC, 7, 1, "SRV1");
-        expect_slot(REPORT, 1, 1, "SRV1");
-        expect_slot(REPORT, 0, 1, "SRV1");
-        // The archival queue and the other slots are not touched.
-        expect_slot(PROJEC, 5, 0, "");
-        expect_slot(PROJEC, 0, 0, "");
-        expect_slot(CLASH, 2, 0, "");
-    }
+    const int product = GetParam().first;
+    const int slot = GetParam().second;
+    give(product, slot, "SRV1");
+    sync_shared_queues(records, product, slot);
+    expect_slot(CLASH, 1, 1, "SRV1");
+    expect_slot(PROJEC, 7, 1, "SRV1");
+    expect_slot(REPORT, 1, 1, "SRV1");
+    expect_slot(REPORT, 0, 1, "SRV1");
+    // The archival queue and the other slots are not touched.
+    expect_slot(PROJEC, 5, 0, "");
+    expect_slot(PROJEC, 0, 0, "");
+    expect_slot(CLASH, 2, 0, "");
 }
+
+INSTANTIATE_TEST_SUITE_P(Triggers, SharedReportQueue,
+                         testing::Values(std::make_pair(CLASH, 1), std::make_pair(PROJEC, 7),
+                                         std::make_pair(REPORT, 1), std::make_pair(CLASH, 0),
+                                         std::make_pair(REPORT, 0)));
 
 TEST_F(SharedQueues, ArchivalQueueReachesAnUnselectedProduct)
 {

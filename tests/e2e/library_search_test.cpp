@@ -4,7 +4,7 @@
 // directory, or else from an absolute PATH entry.
 #include <cstdio>
 
-#include "dialog/resource_ids.h"
+#include "common/resource_ids.h"
 #include "tests/e2e/workstation_test.h"
 
 namespace {

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "dialog/resource_ids.h"
+#include "common/resource_ids.h"
 #include "tests/e2e/workstation_test.h"
 
 namespace {

@@ -12,7 +12,7 @@
 #include <cstdio>
 #include <string>
 
-#include "dialog/resource_ids.h"
+#include "common/resource_ids.h"
 #include "tests/e2e/driver/dialog_controls.h"
 #include "tests/e2e/driver/launch.h"
 #include "tests/e2e/driver/process_windows.h"

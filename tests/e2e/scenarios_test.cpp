@@ -7,7 +7,7 @@
 #include <cstdio>
 #include <ctime>
 
-#include "dialog/resource_ids.h"
+#include "common/resource_ids.h"
 #include "tests/e2e/workstation_test.h"
 
 namespace {

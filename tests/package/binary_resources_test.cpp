@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "dialog/resource_ids.h"
+#include "common/resource_ids.h"
 
 namespace {
 

@@ -5,7 +5,8 @@
 #include <cstdlib>
 #include <string>
 
-#include "app/system_calls.h"
+#include "common/system_calls.h"
+#include "tests/support/product_executables.h"
 #include "tests/support/scratch_registry.h"
 #include "tests/support/scripted_user.h"
 #include "tests/support/temp_dir.h"
@@ -54,26 +55,13 @@ TEST_F(ProductInstalled, PathNameWithOrWithoutBackslashFindsTheExecutableUnderBi
 
 TEST_F(ProductInstalled, EveryRowTestsItsOwnKeyAndExecutable)
 {
-    struct Row {
-        ProductCode code;
-        const char *key;
-        const char *exe;
-    };
-    const Row rows[] = {
-        {PRODUCT_CLASH, "ZY_CLASH", "zyclash.exe"},     {PRODUCT_DATA, "ZY_DATA", "zydata.exe"},
-        {PRODUCT_DESIGN, "ZY_DESIGN", "zydesign.exe"},  {PRODUCT_DRAW, "ZY_DRAW", "zydraw.exe"},
-        {PRODUCT_EQP, "ZY_EQP", "zyequip.exe"},         {PRODUCT_ISO, "ZY_ISO", "zyisoin.exe"},
-        {PRODUCT_MODEL, "ZY_MODEL", "zymodel.exe"},     {PRODUCT_PROJEC, "ZY_PROJEC", "zyprojct.exe"},
-        {PRODUCT_REPORT, "ZY_REPORT", "zyreport.exe"},  {PRODUCT_REVIEW, "ZY_REVIEW", "zyreview.exe"},
-        {PRODUCT_SHELL, "ZY_SHELL", "zyshell.exe"},
-    };
-    for (const Row &row : rows) {
+    for (const ProductExecutable &row : PRODUCT_EXECUTABLES) {
         SCOPED_TRACE(row.key);
         TempDir own;
         set_string(std::string("SOFTWARE\\Quorvantis\\") + row.key + "\\06.00", "PathName",
                    own.path());
         EXPECT_EQ(product_installed(row.code), 0);
-        own.write_file(std::string("bin\\") + row.exe, "MZ");
+        own.write_file(std::string("bin\\") + row.file, "MZ");
         EXPECT_EQ(product_installed(row.code), 1);
     }
 }

@@ -5,7 +5,7 @@
 #include <cstdio>
 #include <cstring>
 
-#include "app/text_copy.h"
+#include "common/text_copy.h"
 
 namespace {
 

@@ -1,5 +1,4 @@
-#include "store/queue_list_reader.h"
-#include "store/queue_list_writer.h"
+#include "store/queue_list_file.h"
 
 #include <gtest/gtest.h>
 
@@ -7,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "app/system_calls.h"
+#include "common/system_calls.h"
 #include "store/batch_environment.h"
 #include "store/config_state.h"
 #include "tests/store/queue_list_example.h"

@@ -6,7 +6,7 @@
 #include <cstdlib>
 #include <string>
 
-#include "app/system_calls.h"
+#include "common/system_calls.h"
 #include "tests/support/scripted_user.h"
 
 namespace {

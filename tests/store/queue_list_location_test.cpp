@@ -12,7 +12,7 @@
 #include <string>
 #include <thread>
 
-#include "app/system_calls.h"
+#include "common/system_calls.h"
 #include "store/project_mount.h"
 #include "tests/store/velmora2_probe/velmora2_probe.h"
 #include "tests/support/scratch_registry.h"

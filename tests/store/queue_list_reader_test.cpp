@@ -1,5 +1,5 @@
 #include "store/queue_list_bytes.h"
-#include "store/queue_list_reader.h"
+#include "store/queue_list_lines.h"
 
 #include <gtest/gtest.h>
 

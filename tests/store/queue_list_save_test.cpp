@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "app/system_calls.h"
+#include "common/system_calls.h"
 #include "store/config_state.h"
 #include "tests/store/queue_list_example.h"
 #include "tests/support/scripted_user.h"

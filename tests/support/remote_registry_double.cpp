@@ -2,7 +2,7 @@
 
 #include <windows.h>
 
-#include "app/system_calls.h"
+#include "common/system_calls.h"
 
 namespace {
 

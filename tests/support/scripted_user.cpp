@@ -2,7 +2,7 @@
 
 #include <deque>
 
-#include "app/system_calls.h"
+#include "common/system_calls.h"
 
 namespace {
 

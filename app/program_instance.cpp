@@ -1,3 +1,0 @@
-#include "app/program_instance.h"
-
-HINSTANCE program_instance = nullptr;

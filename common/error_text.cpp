@@ -1,0 +1,29 @@
+#include "common/error_text.h"
+
+#include <cstdio>
+#include <cstring>
+
+#include "common/text_copy.h"
+
+void system_message(DWORD code, char *text, size_t size)
+{
+    char *message = nullptr;
+    DWORD length = FormatMessageA(FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_ALLOCATE_BUFFER |
+                                      FORMAT_MESSAGE_IGNORE_INSERTS,
+                                  nullptr, code, 0, (LPSTR)&message, 0, nullptr);
+    copy_text(text, size, length != 0 ? message : "");
+    if (message != nullptr)
+        LocalFree(message);
+}
+
+void error_text(DWORD code, char *text, size_t size)
+{
+    if (size == 0)
+        return;
+    system_message(code, text, size);
+    size_t length = strlen(text);
+    while (length > 0 && ((unsigned char)text[length - 1] <= ' ' || text[length - 1] == 127))
+        text[--length] = '\0';
+    if (length == 0)
+        snprintf(text, size, "system error %lu", (unsigned long)code);
+}

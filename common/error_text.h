@@ -1,0 +1,15 @@
+// The system's own text for an error code: the one place that asks the
+// system for it.
+#pragma once
+
+#include <windows.h>
+
+#include <cstddef>
+
+// The text as the system gives it, line end included, cut to size; empty
+// when the system has no text for the code.
+void system_message(DWORD code, char *text, size_t size);
+
+// The text without the control characters and blanks at its end, for a
+// message that gives a reason; "system error <n>" when the system has none.
+void error_text(DWORD code, char *text, size_t size);

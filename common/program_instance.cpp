@@ -1,0 +1,3 @@
+#include "common/program_instance.h"
+
+HINSTANCE program_instance = nullptr;

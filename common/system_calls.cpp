@@ -1,0 +1,23 @@
+#include "common/system_calls.h"
+
+#include <io.h>
+
+namespace {
+
+int close_runtime_descriptor(int descriptor)
+{
+    return _close(descriptor);
+}
+
+const SystemCalls REAL_CALLS = {
+    MessageBoxA, WinHelpA, RegConnectRegistryA, Sleep, close_runtime_descriptor,
+};
+
+}  // namespace
+
+SystemCalls system_calls = REAL_CALLS;
+
+void restore_system_calls()
+{
+    system_calls = REAL_CALLS;
+}
