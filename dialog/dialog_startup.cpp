@@ -86,9 +86,13 @@ INT_PTR on_init_dialog(HWND window)
 
     HWND retrieving = CreateDialogParamA(program_instance, MAKEINTRESOURCEA(IDD_RETRIEVING),
                                          nullptr, centre_dialog_proc, 0);
-    // No message loop runs while the stores are read: paint it once.
-    if (retrieving != nullptr)
+    // Shown without activation: the main dialog stays the only window that
+    // takes the focus. No message loop runs while the stores are read, so
+    // it is painted once here.
+    if (retrieving != nullptr) {
+        ShowWindow(retrieving, SW_SHOWNOACTIVATE);
         UpdateWindow(retrieving);
+    }
 
     set_configured_text(window, "NONE");
     for (int id : EDITING_CONTROLS)
