@@ -154,6 +154,7 @@ TEST_F(MainDialog, RetrievingWindowIsPaintedCentredWithoutTakingTheFocus)
     std::string active;
     INT_PTR end_code = run_main_dialog({[&](HWND dialog) {
         active = caption_of(GetActiveWindow());
+        EXPECT_EQ(GetFocus(), GetDlgItem(dialog, IDC_OK_BUTTON));
         EXPECT_EQ(find_thread_window(RETRIEVING_CAPTION), nullptr);
         click(dialog, IDC_CANCEL_BUTTON);
     }});
