@@ -79,8 +79,11 @@ WindowHistory history;
 LRESULT CALLBACK watch_activation(int code, WPARAM wparam, LPARAM lparam)
 {
     HWND window = (HWND)wparam;
-    // Activating no window (the active one went away) activates nothing.
-    if (code == HCBT_ACTIVATE && window != nullptr)
+    // Only this thread's windows count: windows of other test programs on
+    // the same desktop are seen being activated too, and null stands for
+    // no window at all.
+    if (code == HCBT_ACTIVATE && window != nullptr &&
+        GetWindowThreadProcessId(window, nullptr) == GetCurrentThreadId())
         history.activated.push_back(caption_of(window));
     if (code == HCBT_DESTROYWND && caption_of(window) == RETRIEVING_CAPTION)
         history.retrieving_destroyed = true;
@@ -163,10 +166,10 @@ TEST_F(MainDialog, RetrievingWindowIsPaintedCentredWithoutTakingTheFocus)
     EXPECT_TRUE(history.retrieving_painted_visible);
     EXPECT_TRUE(history.retrieving_painted_centred);
     EXPECT_TRUE(history.retrieving_destroyed);
-    // The main dialog is the only window that ever becomes active. (Which
-    // window is active when the user meets it is not asked: test programs
-    // running beside this one share the desktop and may take the
-    // activation at any moment.)
+    // The main dialog is the only window of the program that becomes
+    // active. (Which window is active when the user meets it is not asked:
+    // test programs running beside this one share the desktop and may take
+    // the activation at any moment.)
     ASSERT_FALSE(history.activated.empty());
     for (const std::string &caption : history.activated)
         EXPECT_EQ(caption, "ZYN Queue Creation");
