@@ -5,7 +5,8 @@
 
 #include <windows.h>
 
-// Moves the window, keeping its size, to the middle of its reference window.
+// Moves the window, keeping its size and without activating it, to the
+// middle of its reference window.
 void centre_window(HWND window);
 
 // Centres the window on WM_INITDIALOG; answers 0 to every message.

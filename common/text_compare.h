@@ -27,8 +27,10 @@ inline int same_nocase(const char *a, size_t a_length, const char *b, size_t b_l
 {
     if (a_length != b_length)
         return 0;
+    // Most keys are written as the catalogue writes them: bytes that are
+    // equal need no folding.
     for (size_t i = 0; i < a_length; i++) {
-        if (fold_ascii(a[i]) != fold_ascii(b[i]))
+        if (a[i] != b[i] && fold_ascii(a[i]) != fold_ascii(b[i]))
             return 0;
     }
     return 1;

@@ -63,15 +63,15 @@ INT_PTR on_init_dialog(HWND window)
 {
     centre_window(window);
 
+    // The template starts every product button disabled and every check
+    // mark hidden: only the buttons of products that need queues change,
+    // as each change costs the window system a round trip or more.
     int needing = 0;
     for (int i = 0; i < PRODUCT_COUNT; i++) {
-        show_control(window, ProductCatalogue[i].check_mark_id, FALSE);
-        int needs = product_needs_queues(i);
-        // One change of state per radio button: each change is a message
-        // and a redraw of the button.
-        enable_control(window, ProductCatalogue[i].radio_id, needs ? TRUE : FALSE);
-        if (needs)
+        if (product_needs_queues(i)) {
+            enable_control(window, ProductCatalogue[i].radio_id, TRUE);
             needing++;
+        }
     }
     if (needing == 0) {
         int32_t quiet = 0;
@@ -86,14 +86,17 @@ INT_PTR on_init_dialog(HWND window)
 
     HWND retrieving = CreateDialogParamA(program_instance, MAKEINTRESOURCEA(IDD_RETRIEVING),
                                          nullptr, centre_dialog_proc, 0);
-    // No message loop runs while the stores are read: paint it once.
-    if (retrieving != nullptr)
+    // Shown without activation: the main dialog stays the only window that
+    // takes the focus. No message loop runs while the stores are read, so
+    // it is painted once here.
+    if (retrieving != nullptr) {
+        ShowWindow(retrieving, SW_SHOWNOACTIVATE);
         UpdateWindow(retrieving);
+    }
 
+    // The editing controls start disabled and the node list empty, from
+    // the template.
     set_configured_text(window, "NONE");
-    for (int id : EDITING_CONTROLS)
-        enable_control(window, id, FALSE);
-    SendDlgItemMessageA(window, IDC_NODE_LIST, CB_RESETCONTENT, 0, 0);
 
     read_queue_list();
     scan_machine_queues();

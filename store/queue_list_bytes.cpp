@@ -3,6 +3,7 @@
 // QUEUE_LIST_LINE_SIZE - 1 characters), made from the file's raw bytes.
 #include "store/queue_list_bytes.h"
 
+#include <cstdint>
 #include <cstring>
 
 #include "store/config_state.h"
@@ -10,6 +11,9 @@
 namespace {
 
 const size_t PIECE_SIZE = QUEUE_LIST_LINE_SIZE - 1;
+const uint32_t ONES = 0x01010101u;
+const uint32_t HIGH_BITS = 0x80808080u;
+const uint32_t LINE_FEEDS = 0x0A0A0A0Au;
 
 void end_piece(QueueListSplitter *splitter)
 {
@@ -24,6 +28,26 @@ void put_byte(QueueListSplitter *splitter, char c)
         end_piece(splitter);
 }
 
+// Copies the n bytes at from to to, up to the first line feed, and answers
+// how many came before it (n when there is none). Four bytes at a time: the
+// runtime's memchr and memcpy take the short lines of the file at a cost
+// that once made the reading five times slower than the file's read itself.
+size_t copy_until_line_feed(char *to, const char *from, size_t n)
+{
+    size_t k = 0;
+    for (; k + 4 <= n; k += 4) {
+        uint32_t word;
+        memcpy(&word, from + k, 4);
+        uint32_t feeds = word ^ LINE_FEEDS;
+        if (((feeds - ONES) & ~feeds & HIGH_BITS) != 0)
+            break;
+        memcpy(to + k, &word, 4);
+    }
+    for (; k < n && from[k] != '\n'; k++)
+        to[k] = from[k];
+    return k;
+}
+
 }  // namespace
 
 void begin_queue_list_bytes(QueueListSplitter *splitter)
@@ -33,8 +57,8 @@ void begin_queue_list_bytes(QueueListSplitter *splitter)
     splitter->carriage_return = false;
 }
 
-// Copies runs of ordinary bytes at once; only line ends and carriage
-// returns are handled one by one.
+// A carriage return counts as an ordinary byte unless a line feed follows
+// it; one at the end of what is taken waits for the next byte.
 void feed_queue_list_bytes(QueueListSplitter *splitter, const char *data, size_t size)
 {
     size_t i = 0;
@@ -47,22 +71,23 @@ void feed_queue_list_bytes(QueueListSplitter *splitter, const char *data, size_t
         size_t take = size - i;
         if (take > PIECE_SIZE - splitter->used)
             take = PIECE_SIZE - splitter->used;
-        const char *feed = static_cast<const char *>(memchr(data + i, '\n', take));
-        size_t run = feed != nullptr ? static_cast<size_t>(feed - (data + i)) : take;
-        const char *ret = static_cast<const char *>(memchr(data + i, '\r', run));
-        if (ret != nullptr)
-            run = static_cast<size_t>(ret - (data + i));
-        memcpy(splitter->line + splitter->used, data + i, run);
-        splitter->used += run;
-        i += run;
+        char *line = splitter->line + splitter->used;
+        size_t run = copy_until_line_feed(line, data + i, take);
         if (run < take) {
-            if (data[i] == '\r')
-                splitter->carriage_return = true;
-            else
-                put_byte(splitter, '\n');
-            i++;
-        } else if (splitter->used == PIECE_SIZE) {
-            end_piece(splitter);
+            bool dropped = run > 0 && line[run - 1] == '\r';
+            splitter->used += dropped ? run - 1 : run;
+            i += run + 1;
+            put_byte(splitter, '\n');
+            continue;
+        }
+        i += take;
+        if (line[take - 1] == '\r') {
+            splitter->carriage_return = true;
+            splitter->used += take - 1;
+        } else {
+            splitter->used += take;
+            if (splitter->used == PIECE_SIZE)
+                end_piece(splitter);
         }
     }
 }

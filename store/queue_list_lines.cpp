@@ -88,20 +88,20 @@ bool is_blank_or_comment(Piece line)
 }
 
 // The product word runs from after the first "_" to the next blank or to the
-// end of the piece, line end included.
-ProductCode header_product(Piece line)
+// end of the piece, line end included. Null for no product of the catalogue.
+const ProductEntry *header_product(Piece line)
 {
     size_t underscore = span_until(line, '_');
     if (underscore == line.length)
-        return PRODUCT_NONE;
+        return nullptr;
     Piece word = after(line, underscore + 1);
     size_t length = span_until(word, ' ');
     for (int i = 0; i < PRODUCT_COUNT; i++) {
         if (same_nocase(word.text, length, ProductCatalogue[i].section_word,
                           section_word_length[i]))
-            return ProductCatalogue[i].code;
+            return &ProductCatalogue[i];
     }
-    return PRODUCT_NONE;
+    return nullptr;
 }
 
 // The value is the first word after the "=" (has_rest false for a line
@@ -121,8 +121,11 @@ int take_value(bool has_rest, Piece rest, char *value)
     char first = rest.text[0];
     if (first == '#' || first == ';' || is_control(first))
         return 1;
-    size_t word = span_until(rest, ' ');
-    if (memchr(rest.text, '\0', word) != nullptr)
+    size_t word = 0;
+    bool nul = false;
+    for (; word < rest.length && rest.text[word] != ' '; word++)
+        nul = nul || rest.text[word] == '\0';
+    if (nul)
         return 0;
     size_t length = length_without_trailing_controls(rest.text, word);
     if (length >= static_cast<size_t>(NODE_NAME_SIZE))
@@ -143,25 +146,20 @@ int queue_slot(const ProductEntry *product, const char *key, size_t key_length)
     return 0;
 }
 
-// The working arrays hold one product's slots, loaded from queue_config so
-// that storing them keeps its overwrite flags. Changes go back to
-// queue_config when the section ends rather than line by line: the result
-// is the same, as only this reader changes queue_config while it runs.
-void store_pending(QueueListReadState *state)
+// The working slots of the current product, loaded from queue_config at
+// its first change so that storing them keeps its overwrite flags. They go
+// back to queue_config once, at the end of the file, rather than line by
+// line or section by section: the result is the same, as only this reader
+// changes queue_config while it runs.
+char (*working_nodes(QueueListReadState *state))[NODE_NAME_SIZE]
 {
-    if (!state->changed)
-        return;
-    transfer_queue_config(CONFIG_STORE, state->loaded, state->nodes, state->overwrite);
-    state->changed = false;
-}
-
-void load_current(QueueListReadState *state)
-{
-    if (state->loaded == state->product)
-        return;
-    store_pending(state);
-    transfer_queue_config(CONFIG_LOAD, state->product, state->nodes, state->overwrite);
-    state->loaded = state->product;
+    int i = static_cast<int>(state->entry - ProductCatalogue);
+    if (!state->loaded[i]) {
+        transfer_queue_config(CONFIG_LOAD, state->entry->code, state->nodes[i],
+                              state->overwrite[i]);
+        state->loaded[i] = true;
+    }
+    return state->nodes[i];
 }
 
 }  // namespace
@@ -175,15 +173,10 @@ void trim_trailing_controls(char *text)
 
 void begin_queue_list_read(QueueListReadState *state)
 {
-    state->product = PRODUCT_ALL;
     state->entry = nullptr;
-    state->loaded = PRODUCT_NONE;
-    state->changed = false;
+    for (int i = 0; i < PRODUCT_COUNT; i++)
+        state->loaded[i] = false;
     measure_catalogue_words();
-    for (int k = 0; k < MAX_QUEUE_SLOTS; k++) {
-        state->nodes[k][0] = '\0';
-        state->overwrite[k] = 1;
-    }
 }
 
 void judge_queue_list_line(QueueListReadState *state, const char *text, size_t length)
@@ -194,9 +187,7 @@ void judge_queue_list_line(QueueListReadState *state, const char *text, size_t l
     if (is_blank_or_comment(line))
         return;
     if (line.text[0] == '[') {
-        store_pending(state);
-        state->product = header_product(line);
-        state->entry = product_entry(state->product);
+        state->entry = header_product(line);
         return;
     }
     const ProductEntry *product = state->entry;
@@ -212,21 +203,23 @@ void judge_queue_list_line(QueueListReadState *state, const char *text, size_t l
     if (same_nocase(line.text, key_length, NODE_KEY, sizeof NODE_KEY - 1)) {
         if (!take_value(has_rest, rest, value))
             return;
-        load_current(state);
-        for (int k = 0; k < MAX_QUEUE_SLOTS; k++)
-            memcpy(state->nodes[k], value, NODE_NAME_SIZE);
-        state->changed = true;
+        char(*nodes)[NODE_NAME_SIZE] = working_nodes(state);
+        for (int k = 0; k < product->entry_count; k++)
+            memcpy(nodes[k], value, NODE_NAME_SIZE);
         return;
     }
     int slot = queue_slot(product, line.text, key_length);
     if (slot == 0 || !take_value(has_rest, rest, value))
         return;
-    load_current(state);
-    memcpy(state->nodes[slot], value, NODE_NAME_SIZE);
-    state->changed = true;
+    memcpy(working_nodes(state)[slot], value, NODE_NAME_SIZE);
 }
 
 void finish_queue_list_read(QueueListReadState *state)
 {
-    store_pending(state);
+    for (int i = 0; i < PRODUCT_COUNT; i++) {
+        if (state->loaded[i])
+            transfer_queue_config(CONFIG_STORE, ProductCatalogue[i].code, state->nodes[i],
+                                  state->overwrite[i]);
+        state->loaded[i] = false;
+    }
 }

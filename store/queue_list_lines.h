@@ -12,19 +12,21 @@
 const int QUEUE_LIST_LINE_SIZE = 132;
 
 struct QueueListReadState {
-    ProductCode product;        // the current section; no product before the first header
-    const ProductEntry *entry;  // its catalogue entry, null for no product
-    ProductCode loaded;         // the product whose slots the arrays hold
-    bool changed;               // the arrays hold changes not yet in queue_config
-    NodeSlots nodes;
-    int32_t overwrite[MAX_QUEUE_SLOTS];
+    // The current section's catalogue entry; null for no product, as before
+    // the first header.
+    const ProductEntry *entry;
+    // By product index: the slots of the products that lines changed, not
+    // yet in queue_config.
+    bool loaded[PRODUCT_COUNT];
+    NodeSlots nodes[PRODUCT_COUNT];
+    int32_t overwrite[PRODUCT_COUNT][MAX_QUEUE_SLOTS];
 };
 
-// No current product, empty nodes, overwrite flags 1.
+// No current product, nothing changed yet.
 void begin_queue_list_read(QueueListReadState *state);
 
 // Judges one piece of length bytes, which may hold NUL bytes. Its effect
-// reaches queue_config at the next header or at finish_queue_list_read.
+// reaches queue_config at finish_queue_list_read.
 void judge_queue_list_line(QueueListReadState *state, const char *line, size_t length);
 
 // Puts what the last lines changed into queue_config.

@@ -1,24 +1,30 @@
 #!/usr/bin/env bash
 # Runs the start-up benchmark on the sample workstation, in a prefix of its
 # own (build/bench-startup/) with Wine's null graphics driver, so that no
-# display is needed and nothing on screen takes part in the timing.
-# Usage: bench/startup/run.sh [RUNS]   (default 100)
+# display is needed and nothing on screen takes part in the timing. The
+# prefix gets a fresh wineserver of its own for the run, ended afterwards:
+# a server that has seen thousands of starts is slower, and the figures
+# would drift with its age.
+# Usage: bench/startup/run.sh [PAIRS]   (default 100)
 set -uo pipefail
 
 cd "$(dirname "$0")/../.."
 root=$PWD
 source scripts/session-helpers.sh
-runs=${1:-100}
+pairs=${1:-100}
 cmake --preset windows >/dev/null || exit 1
 cmake --build --preset windows -j4 --target trellis zynmount jobvex velmora2 bare_dialog \
-  startup_bench >/dev/null || { echo "bench: the build failed" >&2; exit 1; }
+  exit_at_once startup_bench >/dev/null || { echo "bench: the build failed" >&2; exit 1; }
 
 prefix=$root/build/bench-startup/wineprefix
 bash scripts/sample-workstation.sh "$prefix" "$root/build/windows" null || exit 1
 export WINEPREFIX=$prefix
+wineserver -k 2>/dev/null
+wineserver -w
 start_sample_server
 trap 'wineserver -k 2>/dev/null' EXIT
-cp "$root/build/windows/bench/startup/bare_dialog.exe" "$prefix/drive_c/ZYN/trellis/"
+for program in bare_dialog exit_at_once; do
+  cp "$root/build/windows/bench/startup/$program.exe" "$prefix/drive_c/ZYN/trellis/"
+done
 
-wine "$root/build/windows/bench/startup/startup_bench.exe" "$runs" \
-  'C:\ZYN\trellis\bare_dialog.exe' 'C:\ZYN\trellis\trellis.exe'
+wine "$root/build/windows/bench/startup/startup_bench.exe" "$pairs" 'C:\ZYN\trellis'

@@ -1,10 +1,15 @@
-// Start-up benchmark: how long trellis.exe takes from process start until
-// its main dialog is on screen and answers messages, against the bare
-// dialog program opening the same dialog from the same template ("-main"),
-// the two started alternately in one run so that both meet the same
-// machine. Usage: startup_bench RUNS BARE_DIALOG.EXE TRELLIS.EXE
-// (trellis.exe is started in its own directory, on the workstation that the
-// prefix holds; each start ends with Cancel, which changes nothing).
+// Start-up benchmark, two comparisons of whole processes, each made of
+// alternating pairs after a warm-up, so that both programs of a pair meet the
+// same machine:
+// - trellis.exe from CreateProcessA until its main dialog is on screen and
+//   answers messages, against bare_dialog.exe opening the same dialog from
+//   the same template ("-main"); each start ends with Cancel, which changes
+//   nothing;
+// - "trellis.exe -q" on a workstation where no installed product lacks a
+//   queue, until it has ended with exit code 4, against exit_at_once.exe.
+//   The queues this needs are added for that part and removed afterwards.
+// Usage: startup_bench PAIRS DIRECTORY (the directory holds the three
+// programs; each is started in it, on the workstation that the prefix holds).
 #include <windows.h>
 
 #include <algorithm>
@@ -13,6 +18,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/startup/every_queue.h"
 #include "common/resource_ids.h"
 #include "tests/e2e/driver/dialog_controls.h"
 #include "tests/e2e/driver/launch.h"
@@ -21,13 +27,18 @@
 namespace {
 
 const DWORD READY_TIMEOUT_MS = 20000;
+const int WARM_UP_PAIRS = 5;
+const DWORD CANCEL_CODE = 1;
+const DWORD NOTHING_TO_DO_CODE = 4;
 
+// A program started for one timing: until its dialog is ready (caption set),
+// or until it ends (caption empty).
 struct Subject {
+    std::string name;
     std::string program;
     std::string arguments;
     std::string caption;
-    int close_button;
-    DWORD close_code;
+    DWORD exit_code;
 };
 
 double seconds_now()
@@ -40,7 +51,8 @@ double seconds_now()
     return (double)counter.QuadPart / (double)frequency.QuadPart;
 }
 
-// Milliseconds from CreateProcessA until the dialog is ready; -1 on failure.
+// Milliseconds from CreateProcessA until the subject is ready or has ended;
+// -1 on failure, after saying what went wrong.
 double time_start(const Subject &subject)
 {
     std::string directory = subject.program.substr(0, subject.program.find_last_of('\\') + 1);
@@ -53,63 +65,110 @@ double time_start(const Subject &subject)
         fprintf(stderr, "cannot start %s: error %lu\n", subject.program.c_str(), error);
         return -1;
     }
-    user_attach(&user, run);
-    HWND dialog = wait_ready_window(user, subject.caption, READY_TIMEOUT_MS);
-    double elapsed = (seconds_now() - start) * 1000.0;
+    HWND dialog = nullptr;
+    double elapsed;
     DWORD exit_code = 255;
-    if (dialog != nullptr)
-        click_control(&user, dialog, subject.close_button);
-    bool ended = wait_program_exit(&run, READY_TIMEOUT_MS, &exit_code);
-    user_detach(&user);
+    bool ended;
+    if (subject.caption.empty()) {
+        ended = wait_program_exit(&run, READY_TIMEOUT_MS, &exit_code);
+        elapsed = (seconds_now() - start) * 1000.0;
+    } else {
+        user_attach(&user, run);
+        dialog = wait_ready_window(user, subject.caption, READY_TIMEOUT_MS);
+        elapsed = (seconds_now() - start) * 1000.0;
+        if (dialog != nullptr)
+            click_control(&user, dialog, IDC_CANCEL_BUTTON);
+        ended = wait_program_exit(&run, READY_TIMEOUT_MS, &exit_code);
+        user_detach(&user);
+    }
     end_program(&run);
-    if (dialog == nullptr || !ended || exit_code != subject.close_code) {
-        fprintf(stderr, "%s: no ready dialog or a wrong end (exit code %lu)\n",
-                subject.program.c_str(), exit_code);
+    if ((!subject.caption.empty() && dialog == nullptr) || !ended ||
+        exit_code != subject.exit_code) {
+        fprintf(stderr, "%s: %s (exit code %lu, expected %lu)\n", subject.name.c_str(),
+                ended ? "a wrong end" : "no ready dialog or no end", exit_code, subject.exit_code);
         return -1;
     }
     return elapsed;
 }
 
-double median(std::vector<double> values)
+// The value below which the given share of the sorted values lies, with
+// linear interpolation between neighbours.
+double quantile(const std::vector<double> &sorted, double share)
 {
-    std::sort(values.begin(), values.end());
-    size_t n = values.size();
-    return n % 2 ? values[n / 2] : (values[n / 2 - 1] + values[n / 2]) / 2.0;
+    double position = share * (double)(sorted.size() - 1);
+    size_t below = (size_t)position;
+    if (below + 1 >= sorted.size())
+        return sorted.back();
+    double fraction = position - (double)below;
+    return sorted[below] + fraction * (sorted[below + 1] - sorted[below]);
+}
+
+void print_times(const char *label, std::vector<double> ms)
+{
+    std::sort(ms.begin(), ms.end());
+    printf("  %-22s median %6.1f ms   p25-p75 %.1f-%.1f ms\n", label, quantile(ms, 0.5),
+           quantile(ms, 0.25), quantile(ms, 0.75));
+}
+
+void print_ratios(std::vector<double> ratios)
+{
+    std::sort(ratios.begin(), ratios.end());
+    printf("  %-22s median %6.3f      p25-p75 %.3f-%.3f\n", "ratio, pair by pair",
+           quantile(ratios, 0.5), quantile(ratios, 0.25), quantile(ratios, 0.75));
+}
+
+// Times the pairs (baseline, then subject) after the warm-up pairs; false
+// when a start failed.
+bool compare(const char *title, const Subject &baseline, const Subject &subject, int pairs)
+{
+    for (int i = 0; i < WARM_UP_PAIRS; i++) {
+        if (time_start(baseline) < 0 || time_start(subject) < 0)
+            return false;
+    }
+    std::vector<double> baseline_ms, subject_ms, ratios;
+    for (int i = 0; i < pairs; i++) {
+        double b = time_start(baseline);
+        double s = time_start(subject);
+        if (b < 0 || s < 0)
+            return false;
+        baseline_ms.push_back(b);
+        subject_ms.push_back(s);
+        ratios.push_back(s / b);
+    }
+    printf("%s: %d pairs after %d warm-up pairs\n", title, pairs, WARM_UP_PAIRS);
+    print_times(baseline.name.c_str(), baseline_ms);
+    print_times(subject.name.c_str(), subject_ms);
+    print_ratios(ratios);
+    fflush(stdout);
+    return true;
 }
 
 }  // namespace
 
 int main(int argc, char **argv)
 {
-    if (argc != 4 || atoi(argv[1]) < 1) {
-        fprintf(stderr, "usage: startup_bench RUNS BARE_DIALOG.EXE TRELLIS.EXE\n");
+    if (argc != 3 || atoi(argv[1]) < 1) {
+        fprintf(stderr, "usage: startup_bench PAIRS DIRECTORY\n");
         return 2;
     }
-    int runs = atoi(argv[1]);
-    Subject bare{argv[2], "-main", "ZYN Queue Creation", IDC_CANCEL_BUTTON, 1};
-    Subject trellis{argv[3], "", "ZYN Queue Creation", IDC_CANCEL_BUTTON, 1};
+    int pairs = atoi(argv[1]);
+    std::string dir = std::string(argv[2]) + "\\";
+    const char *caption = "ZYN Queue Creation";
+    Subject bare{"bare_dialog.exe -main", dir + "bare_dialog.exe", "-main", caption, CANCEL_CODE};
+    Subject trellis{"trellis.exe", dir + "trellis.exe", "", caption, CANCEL_CODE};
+    Subject at_once{"exit_at_once.exe", dir + "exit_at_once.exe", "", "", 0};
+    Subject quiet{"trellis.exe -q", dir + "trellis.exe", "-q", "", NOTHING_TO_DO_CODE};
 
-    // One start of each first, so that neither pays for a cold cache alone.
-    if (time_start(bare) < 0 || time_start(trellis) < 0)
+    // Queues left by an interrupted run would leave trellis nothing to do.
+    remove_added_queues();
+    if (!compare("start-up until the main dialog answers", bare, trellis, pairs))
         return 1;
-    std::vector<double> bare_ms, trellis_ms, ratios;
-    for (int i = 0; i < runs; i++) {
-        double b = time_start(bare);
-        double t = time_start(trellis);
-        if (b < 0 || t < 0)
-            return 1;
-        bare_ms.push_back(b);
-        trellis_ms.push_back(t);
-        ratios.push_back(t / b);
+    if (!add_every_queue()) {
+        fprintf(stderr, "cannot add the queues for the quiet run\n");
+        remove_added_queues();
+        return 1;
     }
-    printf("runs: %d (alternating, after one warm-up start of each)\n", runs);
-    printf("bare dialog, median ms:      %.1f (min %.1f, max %.1f)\n", median(bare_ms),
-           *std::min_element(bare_ms.begin(), bare_ms.end()),
-           *std::max_element(bare_ms.begin(), bare_ms.end()));
-    printf("trellis.exe, median ms:      %.1f (min %.1f, max %.1f)\n", median(trellis_ms),
-           *std::min_element(trellis_ms.begin(), trellis_ms.end()),
-           *std::max_element(trellis_ms.begin(), trellis_ms.end()));
-    printf("ratio trellis/bare, median of the runs: %.3f\n", median(ratios));
-    printf("ratio of the medians:                   %.3f\n", median(trellis_ms) / median(bare_ms));
-    return 0;
+    bool done = compare("-q with nothing to do, until the end", at_once, quiet, pairs);
+    remove_added_queues();
+    return done ? 0 : 1;
 }

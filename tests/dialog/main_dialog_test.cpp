@@ -44,6 +44,64 @@ void expect_slot(int product, int slot, int32_t remote, const std::string &node)
     EXPECT_EQ(edit_records[product].node[slot], node);
 }
 
+const char RETRIEVING_CAPTION[] = "ZYN Queue Configure";
+
+std::string caption_of(HWND window)
+{
+    char caption[64] = "";
+    if (window != nullptr)
+        GetWindowTextA(window, caption, sizeof caption);
+    return caption;
+}
+
+bool centred_on_desktop(HWND window)
+{
+    RECT own;
+    RECT desktop;
+    GetWindowRect(window, &own);
+    GetWindowRect(GetDesktopWindow(), &desktop);
+    int left = desktop.left + ((desktop.right - desktop.left) - (own.right - own.left)) / 2;
+    int top = desktop.top + ((desktop.bottom - desktop.top) - (own.bottom - own.top)) / 2;
+    return own.left == left && own.top == top;
+}
+
+// What the windows of this thread went through, seen from hooks: which
+// were activated, and how the retrieving window looked when it was painted.
+struct WindowHistory {
+    std::vector<std::string> activated;
+    int retrieving_paints = 0;
+    bool retrieving_painted_visible = false;
+    bool retrieving_painted_centred = false;
+    bool retrieving_destroyed = false;
+};
+WindowHistory history;
+
+LRESULT CALLBACK watch_activation(int code, WPARAM wparam, LPARAM lparam)
+{
+    HWND window = (HWND)wparam;
+    // Only this thread's windows count: windows of other test programs on
+    // the same desktop are seen being activated too, and null stands for
+    // no window at all.
+    if (code == HCBT_ACTIVATE && window != nullptr &&
+        GetWindowThreadProcessId(window, nullptr) == GetCurrentThreadId())
+        history.activated.push_back(caption_of(window));
+    if (code == HCBT_DESTROYWND && caption_of(window) == RETRIEVING_CAPTION)
+        history.retrieving_destroyed = true;
+    return CallNextHookEx(nullptr, code, wparam, lparam);
+}
+
+LRESULT CALLBACK watch_paint(int code, WPARAM wparam, LPARAM lparam)
+{
+    const CWPSTRUCT *sent = (const CWPSTRUCT *)lparam;
+    if (code == HC_ACTION && sent->message == WM_PAINT &&
+        caption_of(sent->hwnd) == RETRIEVING_CAPTION) {
+        history.retrieving_paints++;
+        history.retrieving_painted_visible = IsWindowVisible(sent->hwnd) != 0;
+        history.retrieving_painted_centred = centred_on_desktop(sent->hwnd);
+    }
+    return CallNextHookEx(nullptr, code, wparam, lparam);
+}
+
 class MainDialog : public DialogWorkstationTest {};
 
 }  // namespace
@@ -84,6 +142,37 @@ TEST_F(MainDialog, StartUpOffersInstalledProductsThatLackAQueue)
     for (int descriptor = 2; descriptor <= 40; descriptor++)
         expected.push_back(descriptor);
     EXPECT_EQ(closed_descriptors(), expected);
+}
+
+TEST_F(MainDialog, RetrievingWindowIsPaintedCentredWithoutTakingTheFocus)
+{
+    install(PRODUCT_CLASH);
+    history = WindowHistory{};
+    DWORD thread = GetCurrentThreadId();
+    HHOOK activation = SetWindowsHookExA(WH_CBT, watch_activation, nullptr, thread);
+    HHOOK paint = SetWindowsHookExA(WH_CALLWNDPROC, watch_paint, nullptr, thread);
+    ASSERT_NE(activation, nullptr);
+    ASSERT_NE(paint, nullptr);
+
+    INT_PTR end_code = run_main_dialog({[](HWND dialog) {
+        EXPECT_EQ(find_thread_window(RETRIEVING_CAPTION), nullptr);
+        click(dialog, IDC_CANCEL_BUTTON);
+    }});
+    UnhookWindowsHookEx(paint);
+    UnhookWindowsHookEx(activation);
+
+    EXPECT_EQ(end_code, DIALOG_CANCEL);
+    EXPECT_GE(history.retrieving_paints, 1);
+    EXPECT_TRUE(history.retrieving_painted_visible);
+    EXPECT_TRUE(history.retrieving_painted_centred);
+    EXPECT_TRUE(history.retrieving_destroyed);
+    // The main dialog is the only window of the program that becomes
+    // active. (Which window is active when the user meets it is not asked:
+    // test programs running beside this one share the desktop and may take
+    // the activation at any moment.)
+    ASSERT_FALSE(history.activated.empty());
+    for (const std::string &caption : history.activated)
+        EXPECT_EQ(caption, "ZYN Queue Creation");
 }
 
 TEST_F(MainDialog, NothingToDoInformsThenLeavesEveryProductDisabled)

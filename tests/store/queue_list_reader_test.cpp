@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <string>
@@ -167,6 +168,92 @@ TEST_P(QueueListReader, GivesTheSameNodesFedByteByByte)
         feed_queue_list_bytes(&splitter, &c, 1);
     finish_queue_list_bytes(&splitter);
     expect_nodes(GetParam().nodes);
+}
+
+namespace {
+
+// What a text-mode stream and fgets with the reader's buffer would hand the
+// line judging: CR LF becomes LF, then pieces end at a line feed or after
+// QUEUE_LIST_LINE_SIZE - 1 characters.
+void judge_as_text_mode(const std::string &bytes)
+{
+    std::string text;
+    for (size_t i = 0; i < bytes.size(); i++) {
+        if (!(bytes[i] == '\r' && i + 1 < bytes.size() && bytes[i + 1] == '\n'))
+            text += bytes[i];
+    }
+    transfer_queue_config(CONFIG_LOAD, PRODUCT_ALL, nullptr, nullptr);
+    QueueListReadState state;
+    begin_queue_list_read(&state);
+    std::string piece;
+    for (char c : text) {
+        piece += c;
+        if (c == '\n' || piece.size() == static_cast<size_t>(QUEUE_LIST_LINE_SIZE - 1)) {
+            judge_queue_list_line(&state, piece.data(), piece.size());
+            piece.clear();
+        }
+    }
+    if (!piece.empty())
+        judge_queue_list_line(&state, piece.data(), piece.size());
+    finish_queue_list_read(&state);
+}
+
+struct AllNodes {
+    NodeSlots nodes[PRODUCT_COUNT];
+};
+
+AllNodes all_nodes()
+{
+    AllNodes all = {};
+    for (int i = 0; i < PRODUCT_COUNT; i++) {
+        int32_t overwrite[MAX_QUEUE_SLOTS];
+        transfer_queue_config(CONFIG_LOAD, ProductCatalogue[i].code, all.nodes[i], overwrite);
+    }
+    return all;
+}
+
+}  // namespace
+
+// Lines of every length around the piece limit, some with a lone carriage
+// return in them, and a node line after them on the same physical line and
+// on the next: a piece cut one byte early or late hides a node line or
+// changes its value.
+TEST(QueueListReaderPieces, CutAsATextModeReadWouldCutThem)
+{
+    const char *ends[] = {"\n", "\r\n", "\r", "\r\r\n", "\rx\n"};
+    for (size_t length = 125; length <= 136; length++) {
+        for (bool lone_return : {false, true}) {
+            for (const char *end : ends) {
+                std::string filler = lone_return
+                                         ? std::string(length - 1, 'x') + "\r"
+                                         : std::string(length, 'x');
+                std::string node = "node=SRV" + std::to_string(length);
+                std::string bytes = "[ZY_Clash Queues]\r\n" + filler + node + end + filler +
+                                    end + "ZYreport=" + node.substr(5) + end;
+                for (size_t block : {size_t(1), size_t(7), size_t(16384)}) {
+                    SCOPED_TRACE(testing::Message() << "length " << length << " lone CR "
+                                                    << lone_return << " block " << block);
+                    judge_as_text_mode(bytes);
+                    AllNodes expected = all_nodes();
+                    transfer_queue_config(CONFIG_LOAD, PRODUCT_ALL, nullptr, nullptr);
+                    QueueListSplitter splitter;
+                    begin_queue_list_bytes(&splitter);
+                    for (size_t i = 0; i < bytes.size(); i += block)
+                        feed_queue_list_bytes(&splitter, bytes.data() + i,
+                                              std::min(block, bytes.size() - i));
+                    finish_queue_list_bytes(&splitter);
+                    AllNodes read = all_nodes();
+                    for (int p = 0; p < PRODUCT_COUNT; p++) {
+                        for (int k = 0; k < MAX_QUEUE_SLOTS; k++)
+                            ASSERT_STREQ(read.nodes[p][k], expected.nodes[p][k]) << p << " " << k;
+                    }
+                }
+            }
+        }
+    }
+    // The reference itself finds the node line that starts a piece.
+    judge_as_text_mode("[ZY_Clash Queues]\n" + std::string(131, 'x') + "node=SRV1\n");
+    EXPECT_EQ(node_of(PRODUCT_CLASH, 0), "SRV1");
 }
 
 TEST(QueueListReaderFile, ExampleGivesItsNodesAndOverwriteFlagsStayOne)
