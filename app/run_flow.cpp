@@ -15,6 +15,7 @@
 #include "batch/creation_pass.h"
 #include "batch/jobvex_binding.h"
 #include "batch/pass_report.h"
+#include "batch/products_lacking_queues.h"
 #include "batch/queue_key.h"
 #include "dialog/main_dialog.h"
 #include "common/resource_ids.h"
@@ -81,6 +82,14 @@ int run_trellis(HINSTANCE instance, const char *command_line)
     if (!batch_service_present()) {
         warn_missing_service((uint32_t)time(nullptr));
         return 0;
+    }
+    if (mode == RUN_QUIET) {
+        // Decided before any window: a log-on script runs this at every
+        // log-on, and a dialog made only to be ended flashes on the screen.
+        int lacking[PRODUCT_COUNT];
+        if (products_lacking_queues(lacking) == 0)
+            return DIALOG_NOTHING_TO_DO;
+        keep_products_lacking_queues(lacking);
     }
     INT_PTR end_code = DialogBoxParamA(instance, MAKEINTRESOURCEA(IDD_MAIN), nullptr,
                                        main_dialog_proc, 0);

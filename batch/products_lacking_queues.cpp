@@ -1,7 +1,16 @@
 #include "batch/products_lacking_queues.h"
 
+#include <cstring>
+
 #include "batch/queue_discovery.h"
 #include "products/product_installed.h"
+
+namespace {
+
+int kept_lacking[PRODUCT_COUNT];
+bool lacking_kept = false;
+
+}  // namespace
 
 int product_lacks_queues(int product)
 {
@@ -19,4 +28,19 @@ int products_lacking_queues(int lacking[PRODUCT_COUNT])
         count += lacking[i];
     }
     return count;
+}
+
+void keep_products_lacking_queues(const int lacking[PRODUCT_COUNT])
+{
+    memcpy(kept_lacking, lacking, sizeof kept_lacking);
+    lacking_kept = true;
+}
+
+int take_kept_products_lacking_queues(int lacking[PRODUCT_COUNT])
+{
+    if (!lacking_kept)
+        return 0;
+    memcpy(lacking, kept_lacking, sizeof kept_lacking);
+    lacking_kept = false;
+    return 1;
 }

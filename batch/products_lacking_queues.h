@@ -13,3 +13,11 @@ int product_lacks_queues(int product);
 // lacking[i] := product_lacks_queues(i) for every product index; answers
 // how many products lack queues.
 int products_lacking_queues(int lacking[PRODUCT_COUNT]);
+
+// Keeps an answer of products_lacking_queues made before the dialog, so that
+// the dialog's start-up uses it instead of asking every product again.
+void keep_products_lacking_queues(const int lacking[PRODUCT_COUNT]);
+
+// 1 with lacking filled from the kept answer, which is used up: later
+// start-ups ask afresh. 0, lacking untouched, when none is kept.
+int take_kept_products_lacking_queues(int lacking[PRODUCT_COUNT]);

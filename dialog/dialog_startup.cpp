@@ -12,6 +12,7 @@
 #include "dialog/main_dialog.h"
 #include "common/resource_ids.h"
 #include "batch/machine_scan.h"
+#include "batch/products_lacking_queues.h"
 #include "store/queue_list_file.h"
 
 namespace {
@@ -66,9 +67,12 @@ INT_PTR on_init_dialog(HWND window)
     // The template starts every product button disabled and every check
     // mark hidden: only the buttons of products that need queues change,
     // as each change costs the window system a round trip or more.
+    // Quiet mode has already asked, before any window: its answer serves.
+    int kept[PRODUCT_COUNT];
+    bool asked = take_kept_products_lacking_queues(kept) != 0;
     int needing = 0;
     for (int i = 0; i < PRODUCT_COUNT; i++) {
-        if (product_needs_queues(i)) {
+        if (asked ? kept[i] : product_needs_queues(i)) {
             enable_control(window, ProductCatalogue[i].radio_id, TRUE);
             needing++;
         }

@@ -48,6 +48,16 @@ void WINAPI sleep_double(DWORD milliseconds)
     pauses.push_back({milliseconds, progress != nullptr && IsWindowVisible(progress), centred});
 }
 
+// Windows this thread creates, seen by a hook while it is set.
+int windows_created = 0;
+
+LRESULT CALLBACK count_created(int code, WPARAM wparam, LPARAM lparam)
+{
+    if (code == HCBT_CREATEWND)
+        windows_created++;
+    return CallNextHookEx(nullptr, code, wparam, lparam);
+}
+
 int32_t quiet_flag()
 {
     int32_t value = 0;
@@ -158,10 +168,15 @@ TEST_F(RunFlow, MissingServiceWarnsOnlyDuringTheFirstFifteenDays)
     EXPECT_TRUE(pauses.empty());
 }
 
-TEST_F(RunFlow, QuietRunWithNothingToDoEndsWithFour)
+TEST_F(RunFlow, QuietRunWithNothingToDoEndsWithFourBeforeAnyWindow)
 {
     project.write_file("queue.lst", "[ZY_Clash Queues]\nnode=SRV9\n");
+    windows_created = 0;
+    HHOOK hook = SetWindowsHookExA(WH_CBT, count_created, nullptr, GetCurrentThreadId());
+    ASSERT_NE(hook, nullptr);
     EXPECT_EQ(run("-q"), DIALOG_NOTHING_TO_DO);
+    UnhookWindowsHookEx(hook);
+    EXPECT_EQ(windows_created, 0);
     EXPECT_TRUE(scripted_user_boxes().empty());
     EXPECT_TRUE(pauses.empty());
     EXPECT_EQ(find_thread_window("ZYN Queue Creation"), nullptr);

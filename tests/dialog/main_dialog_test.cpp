@@ -7,6 +7,7 @@
 
 #include "common/product_flags.h"
 #include "common/resource_ids.h"
+#include "batch/products_lacking_queues.h"
 #include "store/config_state.h"
 #include "tests/support/workstation_fixture.h"
 #include "tests/support/scripted_user.h"
@@ -218,6 +219,27 @@ TEST_F(MainDialog, QuietModeEndsAtOnceOnlyWhenNothingIsToDo)
               }}),
               DIALOG_CANCEL);
     EXPECT_EQ(stored_node(PRODUCT_CLASH, 0), "SRV9");
+}
+
+TEST_F(MainDialog, StartUpTakesWhatQuietModeFoundOnceThenAsksAgain)
+{
+    // ZY_Clash is not installed here: only the kept answer can enable it.
+    int lacking[PRODUCT_COUNT] = {};
+    lacking[0] = 1;
+    keep_products_lacking_queues(lacking);
+    run_main_dialog({[](HWND dialog) {
+        EXPECT_TRUE(is_enabled(dialog, IDC_PRODUCT_CLASH));
+        EXPECT_FALSE(is_enabled(dialog, IDC_PRODUCT_PROJEC));
+        click(dialog, IDC_CANCEL_BUTTON);
+    }});
+    EXPECT_TRUE(scripted_user_boxes().empty());
+
+    scripted_user_answer(IDOK);
+    run_main_dialog({[](HWND dialog) {
+        EXPECT_FALSE(is_enabled(dialog, IDC_PRODUCT_CLASH));
+        click(dialog, IDC_CANCEL_BUTTON);
+    }});
+    EXPECT_EQ(scripted_user_boxes().size(), 1u);  // "All loaded products have queues Created"
 }
 
 TEST_F(MainDialog, ProductClickedTwiceStaysConfiguredButLosesItsMark)
