@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <cerrno>
+#include <cstdio>
 #include <cstdlib>
 #include <string>
 #include <vector>
@@ -69,7 +70,6 @@ protected:
     void SetUp() override { store_example_nodes(); }
     void TearDown() override
     {
-        queue_list_write_step = fwrite;
         restore_system_calls();
     }
 
@@ -100,7 +100,7 @@ TEST_F(QueueListSave, WriteFailingPartWayLeavesTheOldFileAndNoTemporary)
 {
     std::string path = dir.write_file("queue.lst", OLD_CONTENT);
     QueueListSnapshot seen = look_at(path);
-    queue_list_write_step = write_half_then_fail;
+    system_calls.queue_list_write_step = write_half_then_fail;
     EXPECT_EQ(save_queue_list_file(path.c_str(), &seen, failure, sizeof failure), 0);
     EXPECT_EQ(read_file_bytes(path), OLD_CONTENT);
     EXPECT_EQ(names_in(dir.path()), std::vector<std::string>{"queue.lst"});
