@@ -17,6 +17,7 @@
 #include "tests/e2e/driver/process_windows.h"
 #include "tests/e2e/driver/user_actions.h"
 #include "tests/e2e/driver/workstation.h"
+#include "tests/support/control_readers.h"
 #include "tests/support/temp_dir.h"
 
 class WorkstationTest : public ::testing::Test {
