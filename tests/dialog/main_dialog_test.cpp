@@ -60,7 +60,8 @@ TEST_F(MainDialog, StartUpOffersInstalledProductsThatLackAQueue)
     INT_PTR end_code = run_main_dialog({[](HWND dialog) {
         for (int i = 0; i < PRODUCT_COUNT; i++) {
             SCOPED_TRACE(ProductCatalogue[i].display_name);
-            EXPECT_EQ(control_enabled(dialog, ProductCatalogue[i].radio_id), i == CLASH || i == PROJEC);
+            EXPECT_EQ(control_enabled(dialog, ProductCatalogue[i].radio_id),
+                      i == CLASH || i == PROJEC);
             EXPECT_FALSE(control_checked(dialog, ProductCatalogue[i].radio_id));
         }
         EXPECT_TRUE(visible_marks(dialog).empty());
@@ -138,7 +139,8 @@ TEST_F(MainDialog, ProductClickedTwiceStaysConfiguredButLosesItsMark)
     run_main_dialog({
         [](HWND dialog) {
             click(dialog, IDC_PRODUCT_CLASH);
-            EXPECT_EQ(control_text(dialog, IDC_CONFIGURED_GROUP), "Product Being Configured: ZY_Clash");
+            EXPECT_EQ(control_text(dialog, IDC_CONFIGURED_GROUP),
+                      "Product Being Configured: ZY_Clash");
             EXPECT_TRUE(control_checked(dialog, IDC_PRODUCT_CLASH));
             EXPECT_EQ(visible_marks(dialog), std::vector<int>{CLASH});
             EXPECT_EQ(edit_records[CLASH].selected, 1);
@@ -151,7 +153,8 @@ TEST_F(MainDialog, ProductClickedTwiceStaysConfiguredButLosesItsMark)
             EXPECT_FALSE(control_visible(dialog, IDC_OVERWRITE));  // none of its queues exists
 
             click(dialog, IDC_PRODUCT_CLASH);
-            EXPECT_EQ(control_text(dialog, IDC_CONFIGURED_GROUP), "Product Being Configured: ZY_Clash");
+            EXPECT_EQ(control_text(dialog, IDC_CONFIGURED_GROUP),
+                      "Product Being Configured: ZY_Clash");
             EXPECT_TRUE(visible_marks(dialog).empty());
             EXPECT_EQ(edit_records[CLASH].selected, 0);
             EXPECT_EQ(current_product, CLASH);
