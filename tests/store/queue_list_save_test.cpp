@@ -20,22 +20,6 @@ namespace {
 
 const char OLD_CONTENT[] = "[ZY_Clash Queues]\r\nnode=oldserver\r\n";
 
-std::vector<std::string> names_in(const std::string &dir)
-{
-    std::vector<std::string> names;
-    WIN32_FIND_DATAA entry;
-    HANDLE find = FindFirstFileA((dir + "*").c_str(), &entry);
-    if (find == INVALID_HANDLE_VALUE)
-        return names;
-    do {
-        std::string name = entry.cFileName;
-        if (name != "." && name != "..")
-            names.push_back(name);
-    } while (FindNextFileA(find, &entry));
-    FindClose(find);
-    return names;
-}
-
 // Writes half of the content, then fails as a full disk does.
 size_t write_half_then_fail(const void *data, size_t size, size_t count, FILE *file)
 {
