@@ -67,7 +67,7 @@ struct MountRequest {
 };
 
 struct ConnectOutcome {
-    DWORD status;         // of the last connection call, 85 before any
+    DWORD status;         // of the last connection call
     DWORD last_error;     // the platform's last error right after it
     int drive_available;  // 0 when no free letter was left to try
     char drive[MOUNT_NAME_SIZE];
