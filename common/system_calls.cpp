@@ -10,7 +10,7 @@ int close_runtime_descriptor(int descriptor)
 }
 
 const SystemCalls REAL_CALLS = {
-    MessageBoxA, WinHelpA, RegConnectRegistryA, Sleep, close_runtime_descriptor,
+    MessageBoxA, WinHelpA, RegConnectRegistryA, Sleep, close_runtime_descriptor, fwrite,
 };
 
 }  // namespace

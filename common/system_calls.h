@@ -1,9 +1,13 @@
 // The few system calls of trellis.exe that tests replace: those that reach a
-// person, another machine or the clock. Everything else (registry, files,
+// person, another machine or the clock, and the write that a full disk or a
+// dropped drive would cut short. Everything else (registry, files,
 // environment, dialogs) is called directly. Initialised to the real calls.
 #pragma once
 
 #include <windows.h>
+
+#include <cstddef>
+#include <cstdio>
 
 struct SystemCalls {
     int(WINAPI *message_box)(HWND owner, LPCSTR text, LPCSTR caption, UINT flags);
@@ -11,6 +15,8 @@ struct SystemCalls {
     LONG(WINAPI *reg_connect_registry)(LPCSTR machine, HKEY key, PHKEY result);
     void(WINAPI *sleep)(DWORD milliseconds);
     int (*close_descriptor)(int descriptor);
+    // Puts queue.lst's new content into its file, as fwrite does.
+    size_t (*queue_list_write_step)(const void *data, size_t size, size_t count, FILE *file);
 };
 
 extern SystemCalls system_calls;

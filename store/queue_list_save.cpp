@@ -14,18 +14,16 @@
 
 #include <cerrno>
 #include <cstdint>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 
+#include "common/error_text.h"
 #include "common/program_instance.h"
 #include "common/system_calls.h"
 #include "store/queue_list_content.h"
 #include "store/queue_list_location.h"
 #include "store/queue_list_snapshot.h"
-#include "common/error_text.h"
-
-size_t (*queue_list_write_step)(const void *data, size_t size, size_t count,
-                                FILE *file) = fwrite;
 
 namespace {
 
@@ -116,7 +114,7 @@ int fill_temporary(HANDLE handle, const char *content, size_t length, char *reas
     }
     clear_runtime_errors();
     bool ok = true;
-    if (queue_list_write_step(content, 1, length, file) != length || fflush(file) != 0) {
+    if (system_calls.queue_list_write_step(content, 1, length, file) != length || fflush(file) != 0) {
         *step = "Writing the new file";
         runtime_reason(reason, reason_size);
         ok = false;

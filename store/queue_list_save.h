@@ -4,16 +4,11 @@
 #pragma once
 
 #include <cstddef>
-#include <cstdio>
 
 #include "store/queue_list_snapshot.h"
 
 // Room for the failure text: the path of queue.lst and the system's reason.
 const int QUEUE_LIST_FAILURE_SIZE = 3 * QUEUE_LIST_PATH_SIZE;
-
-// Puts the content into the new file, as fwrite does. Tests replace it to
-// make a write fail part-way, as a full disk or a dropped drive would.
-extern size_t (*queue_list_write_step)(const void *data, size_t size, size_t count, FILE *file);
 
 // Writes queue_config to path. Right before replacing, the file at path is
 // looked at: when it is not what seen found (the same bytes, or no file

@@ -209,7 +209,7 @@ TEST_F(RunFlow, TypicalRunCreatesThePipeQueuesOfClash)
     scripted_user_answer(IDYES);
     INT_PTR exit_code = run("", {[](HWND dialog) {
         click(dialog, IDC_PRODUCT_CLASH);
-        EXPECT_EQ(combo_selection(dialog, IDC_QUEUE_LIST), 0);
+        EXPECT_EQ(combo_selection(dialog, IDC_QUEUE_LIST), "ALL");
         click(dialog, IDC_REMOTE_NODE);
         type_node(dialog, "SRV1");
         click(dialog, IDC_OK_BUTTON);

@@ -119,20 +119,21 @@ TEST_F(MainDialog, StartUpOffersInstalledProductsThatLackAQueue)
     INT_PTR end_code = run_main_dialog({[](HWND dialog) {
         for (int i = 0; i < PRODUCT_COUNT; i++) {
             SCOPED_TRACE(ProductCatalogue[i].display_name);
-            EXPECT_EQ(is_enabled(dialog, ProductCatalogue[i].radio_id), i == CLASH || i == PROJEC);
-            EXPECT_FALSE(is_checked(dialog, ProductCatalogue[i].radio_id));
+            EXPECT_EQ(control_enabled(dialog, ProductCatalogue[i].radio_id),
+                      i == CLASH || i == PROJEC);
+            EXPECT_FALSE(control_checked(dialog, ProductCatalogue[i].radio_id));
         }
         EXPECT_TRUE(visible_marks(dialog).empty());
         for (const ProductEntry &entry : ProductCatalogue)  // the tick is loaded
             EXPECT_NE(SendDlgItemMessageA(dialog, entry.check_mark_id, STM_GETICON, 0, 0), 0);
-        EXPECT_EQ(text_of(dialog, IDC_CONFIGURED_GROUP), "Product Being Configured: NONE");
+        EXPECT_EQ(control_text(dialog, IDC_CONFIGURED_GROUP), "Product Being Configured: NONE");
         for (int id : {IDC_QUEUE_LABEL, IDC_QUEUE_LIST, IDC_REMOTE_NODE, IDC_NODE_LIST,
                        IDC_OVERWRITE})
-            EXPECT_FALSE(is_enabled(dialog, id)) << id;
-        EXPECT_TRUE(is_visible(dialog, IDC_OVERWRITE));
+            EXPECT_FALSE(control_enabled(dialog, id)) << id;
+        EXPECT_TRUE(control_visible(dialog, IDC_OVERWRITE));
         EXPECT_TRUE(combo_entries(dialog, IDC_NODE_LIST).empty());
-        EXPECT_TRUE(is_checked(dialog, IDC_SOURCE_FILE));
-        EXPECT_FALSE(is_checked(dialog, IDC_SOURCE_MACHINE));
+        EXPECT_TRUE(control_checked(dialog, IDC_SOURCE_FILE));
+        EXPECT_FALSE(control_checked(dialog, IDC_SOURCE_MACHINE));
         EXPECT_EQ(current_product, NO_PRODUCT);
         click(dialog, IDC_CANCEL_BUTTON);
     }});
@@ -183,10 +184,10 @@ TEST_F(MainDialog, NothingToDoInformsThenLeavesEveryProductDisabled)
 
     INT_PTR end_code = run_main_dialog({[](HWND dialog) {
         for (const ProductEntry &entry : ProductCatalogue)
-            EXPECT_FALSE(is_enabled(dialog, entry.radio_id)) << entry.display_name;
+            EXPECT_FALSE(control_enabled(dialog, entry.radio_id)) << entry.display_name;
         click(dialog, IDC_ENABLE_ALL);
         for (const ProductEntry &entry : ProductCatalogue)
-            EXPECT_TRUE(is_enabled(dialog, entry.radio_id)) << entry.display_name;
+            EXPECT_TRUE(control_enabled(dialog, entry.radio_id)) << entry.display_name;
         click(dialog, IDC_CANCEL_BUTTON);
     }});
 
@@ -214,7 +215,7 @@ TEST_F(MainDialog, QuietModeEndsAtOnceOnlyWhenNothingIsToDo)
 
     install(PRODUCT_CLASH);
     EXPECT_EQ(run_main_dialog({[](HWND dialog) {
-                  EXPECT_TRUE(is_enabled(dialog, IDC_PRODUCT_CLASH));
+                  EXPECT_TRUE(control_enabled(dialog, IDC_PRODUCT_CLASH));
                   click(dialog, IDC_CANCEL_BUTTON);
               }}),
               DIALOG_CANCEL);
@@ -249,27 +250,29 @@ TEST_F(MainDialog, ProductClickedTwiceStaysConfiguredButLosesItsMark)
     run_main_dialog({
         [](HWND dialog) {
             click(dialog, IDC_PRODUCT_CLASH);
-            EXPECT_EQ(text_of(dialog, IDC_CONFIGURED_GROUP), "Product Being Configured: ZY_Clash");
-            EXPECT_TRUE(is_checked(dialog, IDC_PRODUCT_CLASH));
+            EXPECT_EQ(control_text(dialog, IDC_CONFIGURED_GROUP),
+                      "Product Being Configured: ZY_Clash");
+            EXPECT_TRUE(control_checked(dialog, IDC_PRODUCT_CLASH));
             EXPECT_EQ(visible_marks(dialog), std::vector<int>{CLASH});
             EXPECT_EQ(edit_records[CLASH].selected, 1);
             for (int id : {IDC_QUEUE_LABEL, IDC_QUEUE_LIST, IDC_REMOTE_NODE, IDC_OVERWRITE})
-                EXPECT_TRUE(is_enabled(dialog, id)) << id;
-            EXPECT_FALSE(is_enabled(dialog, IDC_NODE_LIST));
+                EXPECT_TRUE(control_enabled(dialog, id)) << id;
+            EXPECT_FALSE(control_enabled(dialog, IDC_NODE_LIST));
             EXPECT_EQ(combo_entries(dialog, IDC_QUEUE_LIST),
                       (Texts{"ALL", "ZYreport", "ZYclash_server", "ZYclash_checker"}));
-            EXPECT_EQ(combo_selection(dialog, IDC_QUEUE_LIST), 0);
-            EXPECT_FALSE(is_visible(dialog, IDC_OVERWRITE));  // none of its queues exists
+            EXPECT_EQ(combo_selection(dialog, IDC_QUEUE_LIST), "ALL");
+            EXPECT_FALSE(control_visible(dialog, IDC_OVERWRITE));  // none of its queues exists
 
             click(dialog, IDC_PRODUCT_CLASH);
-            EXPECT_EQ(text_of(dialog, IDC_CONFIGURED_GROUP), "Product Being Configured: ZY_Clash");
+            EXPECT_EQ(control_text(dialog, IDC_CONFIGURED_GROUP),
+                      "Product Being Configured: ZY_Clash");
             EXPECT_TRUE(visible_marks(dialog).empty());
             EXPECT_EQ(edit_records[CLASH].selected, 0);
             EXPECT_EQ(current_product, CLASH);
         },
         [](HWND dialog) {
             click(dialog, IDC_PRODUCT_PROJEC);
-            EXPECT_FALSE(is_checked(dialog, IDC_PRODUCT_CLASH));
+            EXPECT_FALSE(control_checked(dialog, IDC_PRODUCT_CLASH));
             EXPECT_EQ(combo_entries(dialog, IDC_QUEUE_LIST),
                       (Texts{"ALL", "ZYcreate_model", "ZYcopy_model", "ZYprojec_report",
                              "ZYdelete_model", "ZYarchival", "ZYproject_data", "ZYreport",
@@ -292,27 +295,27 @@ TEST_F(MainDialog, FileDataFillTheNodeListAndTheQueueShowsItsOwnNode)
     run_main_dialog({[](HWND dialog) {
         click(dialog, IDC_PRODUCT_CLASH);
         EXPECT_EQ(combo_entries(dialog, IDC_NODE_LIST), (Texts{"SRV1", "SRV2"}));
-        EXPECT_EQ(combo_selection(dialog, IDC_NODE_LIST), 0);
-        EXPECT_TRUE(is_checked(dialog, IDC_REMOTE_NODE));
-        EXPECT_TRUE(is_enabled(dialog, IDC_NODE_LIST));
-        EXPECT_TRUE(is_checked(dialog, IDC_OVERWRITE));
-        EXPECT_TRUE(is_visible(dialog, IDC_OVERWRITE));  // one of its queues exists
+        EXPECT_EQ(combo_selection(dialog, IDC_NODE_LIST), "SRV1");
+        EXPECT_TRUE(control_checked(dialog, IDC_REMOTE_NODE));
+        EXPECT_TRUE(control_enabled(dialog, IDC_NODE_LIST));
+        EXPECT_TRUE(control_checked(dialog, IDC_OVERWRITE));
+        EXPECT_TRUE(control_visible(dialog, IDC_OVERWRITE));  // one of its queues exists
         expect_slot(CLASH, 2, 1, "SRV2");
 
         pick_queue(dialog, 2);
-        EXPECT_EQ(combo_selection(dialog, IDC_NODE_LIST), 1);
-        EXPECT_TRUE(is_visible(dialog, IDC_OVERWRITE));
+        EXPECT_EQ(combo_selection(dialog, IDC_NODE_LIST), "SRV2");
+        EXPECT_TRUE(control_visible(dialog, IDC_OVERWRITE));
         pick_queue(dialog, 3);
-        EXPECT_EQ(combo_selection(dialog, IDC_NODE_LIST), 0);
-        EXPECT_FALSE(is_visible(dialog, IDC_OVERWRITE));
+        EXPECT_EQ(combo_selection(dialog, IDC_NODE_LIST), "SRV1");
+        EXPECT_FALSE(control_visible(dialog, IDC_OVERWRITE));
 
         // A node listed in other letter case is listed once; an ALL slot
         // without a node shows the first entry, unticked and disabled.
         click(dialog, IDC_PRODUCT_DATA);
         EXPECT_EQ(combo_entries(dialog, IDC_NODE_LIST), (Texts{"SRV1", "SRV2"}));
-        EXPECT_EQ(combo_selection(dialog, IDC_NODE_LIST), 0);
-        EXPECT_FALSE(is_checked(dialog, IDC_REMOTE_NODE));
-        EXPECT_FALSE(is_enabled(dialog, IDC_NODE_LIST));
+        EXPECT_EQ(combo_selection(dialog, IDC_NODE_LIST), "SRV1");
+        EXPECT_FALSE(control_checked(dialog, IDC_REMOTE_NODE));
+        EXPECT_FALSE(control_enabled(dialog, IDC_NODE_LIST));
         expect_slot(DATA, 1, 1, "srv2");
         click(dialog, IDC_CANCEL_BUTTON);
     }});
@@ -332,16 +335,16 @@ TEST_F(MainDialog, MachineDataShowAPipeNodeWithoutItsBackslashes)
         expect_slot(CLASH, 1, 1, "NODE");
         expect_slot(CLASH, 2, 0, "");
         expect_slot(CLASH, 0, 0, "");  // the queues do not share one node
-        EXPECT_FALSE(is_checked(dialog, IDC_REMOTE_NODE));
-        EXPECT_TRUE(is_visible(dialog, IDC_OVERWRITE));
+        EXPECT_FALSE(control_checked(dialog, IDC_REMOTE_NODE));
+        EXPECT_TRUE(control_visible(dialog, IDC_OVERWRITE));
 
         pick_queue(dialog, 1);
-        EXPECT_TRUE(is_checked(dialog, IDC_REMOTE_NODE));
-        EXPECT_TRUE(is_enabled(dialog, IDC_NODE_LIST));
-        EXPECT_EQ(combo_selection(dialog, IDC_NODE_LIST), 0);
+        EXPECT_TRUE(control_checked(dialog, IDC_REMOTE_NODE));
+        EXPECT_TRUE(control_enabled(dialog, IDC_NODE_LIST));
+        EXPECT_EQ(combo_selection(dialog, IDC_NODE_LIST), "NODE");
         pick_queue(dialog, 3);
-        EXPECT_FALSE(is_enabled(dialog, IDC_NODE_LIST));
-        EXPECT_FALSE(is_visible(dialog, IDC_OVERWRITE));
+        EXPECT_FALSE(control_enabled(dialog, IDC_NODE_LIST));
+        EXPECT_FALSE(control_visible(dialog, IDC_OVERWRITE));
 
         // Back to the file's data: the working copy is refilled from it.
         click(dialog, IDC_SOURCE_FILE);
@@ -361,11 +364,11 @@ TEST_F(MainDialog, RemoteNodeOnAllTakesTheFirstNodeAndClearingReachesSharedQueue
         click(dialog, IDC_PRODUCT_CLASH);
         SendDlgItemMessageA(dialog, IDC_NODE_LIST, CB_SETCURSEL, 1, 0);
         click(dialog, IDC_REMOTE_NODE);
-        EXPECT_TRUE(is_enabled(dialog, IDC_NODE_LIST));
+        EXPECT_TRUE(control_enabled(dialog, IDC_NODE_LIST));
         for (int slot = 0; slot < MAX_QUEUE_SLOTS; slot++)
             expect_slot(CLASH, slot, 1, "SRVA");
         // The field shows the node taken; leaving it keeps that node.
-        EXPECT_EQ(text_of(dialog, IDC_NODE_LIST), "SRVA");
+        EXPECT_EQ(control_text(dialog, IDC_NODE_LIST), "SRVA");
         type_node(dialog, "SRVA");
         expect_slot(CLASH, 2, 1, "SRVA");
         expect_slot(PROJEC, 7, 1, "SRVA");
@@ -373,7 +376,7 @@ TEST_F(MainDialog, RemoteNodeOnAllTakesTheFirstNodeAndClearingReachesSharedQueue
         EXPECT_EQ(stored_node(PRODUCT_PROJEC, 7), "SRVA");
 
         click(dialog, IDC_REMOTE_NODE);
-        EXPECT_FALSE(is_enabled(dialog, IDC_NODE_LIST));
+        EXPECT_FALSE(control_enabled(dialog, IDC_NODE_LIST));
         for (int slot = 0; slot < MAX_QUEUE_SLOTS; slot++)
             expect_slot(CLASH, slot, 0, "");
         expect_slot(PROJEC, 7, 0, "");
@@ -411,7 +414,7 @@ TEST_F(MainDialog, TypedNodesAreCheckedCutAndListedOnce)
         pick_queue(dialog, 2);
         for (const char *bad : {"SRV:2", "", "a b", "x*"}) {
             type_node(dialog, bad);
-            EXPECT_EQ(text_of(dialog, IDC_NODE_LIST), "NEW1") << bad;  // put back, silently
+            EXPECT_EQ(control_text(dialog, IDC_NODE_LIST), "NEW1") << bad;  // put back, silently
         }
         expect_slot(CLASH, 2, 1, "NEW1");
 
@@ -470,9 +473,9 @@ TEST_F(MainDialog, QueueSelectionShowsTheReferenceWhileTheEditIsKept)
         type_node(dialog, "SRV5");
         pick_queue(dialog, 1);
         pick_queue(dialog, 2);
-        EXPECT_FALSE(is_checked(dialog, IDC_REMOTE_NODE));
-        EXPECT_FALSE(is_enabled(dialog, IDC_NODE_LIST));
-        EXPECT_TRUE(is_checked(dialog, IDC_OVERWRITE));
+        EXPECT_FALSE(control_checked(dialog, IDC_REMOTE_NODE));
+        EXPECT_FALSE(control_enabled(dialog, IDC_NODE_LIST));
+        EXPECT_TRUE(control_checked(dialog, IDC_OVERWRITE));
         expect_slot(CLASH, 2, 1, "SRV5");
         EXPECT_EQ(edit_records[CLASH].overwrite[2], 0);
         EXPECT_EQ(edit_records[CLASH].overwrite[1], 1);
@@ -506,16 +509,16 @@ TEST_F(MainDialog, ClearingEnableAllRestrictsProductsAndEmptiesTheEditor)
         click(dialog, IDC_ENABLE_ALL);
         for (int i = 0; i < PRODUCT_COUNT; i++) {
             SCOPED_TRACE(i);
-            EXPECT_FALSE(is_checked(dialog, ProductCatalogue[i].radio_id));
-            EXPECT_EQ(is_enabled(dialog, ProductCatalogue[i].radio_id), i == CLASH);
+            EXPECT_FALSE(control_checked(dialog, ProductCatalogue[i].radio_id));
+            EXPECT_EQ(control_enabled(dialog, ProductCatalogue[i].radio_id), i == CLASH);
         }
         EXPECT_EQ(visible_marks(dialog), std::vector<int>{CLASH});
         EXPECT_EQ(edit_records[MODEL].selected, 0);
         EXPECT_EQ(edit_records[CLASH].selected, 1);
-        EXPECT_EQ(text_of(dialog, IDC_CONFIGURED_GROUP), "Product Being Configured: NONE");
+        EXPECT_EQ(control_text(dialog, IDC_CONFIGURED_GROUP), "Product Being Configured: NONE");
         for (int id : {IDC_QUEUE_LABEL, IDC_QUEUE_LIST, IDC_REMOTE_NODE, IDC_NODE_LIST,
                        IDC_OVERWRITE})
-            EXPECT_FALSE(is_enabled(dialog, id)) << id;
+            EXPECT_FALSE(control_enabled(dialog, id)) << id;
         EXPECT_TRUE(combo_entries(dialog, IDC_NODE_LIST).empty());
         EXPECT_EQ(current_product, MODEL);
 
@@ -529,9 +532,9 @@ TEST_F(MainDialog, ClearingEnableAllRestrictsProductsAndEmptiesTheEditor)
         click(dialog, IDC_SOURCE_FILE);
         EXPECT_EQ(data_source, SOURCE_FILE);
         for (int id : {IDC_QUEUE_LIST, IDC_REMOTE_NODE, IDC_NODE_LIST, IDC_OVERWRITE})
-            EXPECT_FALSE(is_enabled(dialog, id)) << id;
+            EXPECT_FALSE(control_enabled(dialog, id)) << id;
         EXPECT_TRUE(combo_entries(dialog, IDC_NODE_LIST).empty());
-        EXPECT_EQ(text_of(dialog, IDC_CONFIGURED_GROUP), "Product Being Configured: NONE");
+        EXPECT_EQ(control_text(dialog, IDC_CONFIGURED_GROUP), "Product Being Configured: NONE");
         click(dialog, IDC_CANCEL_BUTTON);
     }});
 }

@@ -9,43 +9,11 @@
 
 namespace {
 
-const DWORD KIND_BATCH = 1;
-const DWORD KIND_PIPE = 2;
 const char SETTINGS_KEY[] = "SOFTWARE\\Quorvantis\\Batch Service\\Test Settings";
-
-struct SuiteProduct {
-    const char *name;
-    const char *key;
-    const char *program;
-};
-const SuiteProduct CLASH = {"zyclash", "SOFTWARE\\Quorvantis\\ZY_CLASH\\06.00", "bin\\zyclash.exe"};
-const SuiteProduct MODEL = {"zymodel", "SOFTWARE\\Quorvantis\\ZY_MODEL\\06.00", "bin\\zymodel.exe"};
-const SuiteProduct PROJEC = {"zyprojec", "SOFTWARE\\Quorvantis\\ZY_PROJEC\\06.00",
-                             "bin\\zyprojct.exe"};
 
 // The sample project's file: ZY_Model on PLOTSRV, ZYarchival on ARCH1.
 const char QUEUE_LIST[] = "[ZY_Clash Queues]\r\nnode=\r\n\r\n[ZY_Model Queues]\r\nnode=PLOTSRV\r\n"
                           "\r\n[ZY_Projec Queues]\r\nnode=\r\nZYarchival=ARCH1\r\n";
-
-std::string env_or_empty(const char *name)
-{
-    const char *value = getenv(name);
-    return value != nullptr ? value : "";
-}
-
-std::string computer_name()
-{
-    char name[MAX_COMPUTERNAME_LENGTH + 1];
-    DWORD size = sizeof name;
-    return GetComputerNameA(name, &size) ? std::string(name) : std::string();
-}
-
-std::string interpreter_entry()
-{
-    char system[MAX_PATH];
-    GetSystemDirectoryA(system, sizeof system);
-    return std::string("cmd=") + system + "\\cmd.exe";
-}
 
 // The file's text with its CR LF line ends as LF.
 std::string text_of_file(const std::string &path)
@@ -68,21 +36,13 @@ protected:
     void SetUp() override
     {
         WorkstationTest::SetUp();
-        built = {env_or_empty("TRELLIS_EXE"), env_or_empty("ZYNMOUNT_DLL"),
-                 env_or_empty("JOBVEX_DLL"), env_or_empty("VELMORA2_DLL")};
+        built = built_binaries();
         ASSERT_FALSE(built.trellis.empty()) << "TRELLIS_EXE names no program";
         project = scratch->make_dir("project") + "\\";
         queue_list = project + "queue.lst";
         output_file = scratch->path() + "report.txt";
         registry_create_key(SERVICE_KEY);
         registry_set_dword(SETTINGS_KEY, "Keep Journal", 1);
-    }
-
-    void install(const SuiteProduct &product)
-    {
-        std::string dir = scratch->path() + "zyn\\" + product.name;
-        scratch->write_file(std::string("zyn\\") + product.name + "\\" + product.program, "");
-        registry_set_string(product.key, "PathName", dir);
     }
 
     // Like the sample workstation: three products, two of their queues
@@ -102,15 +62,7 @@ protected:
     std::string run_trellis(const std::string &arguments, DWORD exit_code,
                             const std::string &project_address = computer_name())
     {
-        std::string bin = scratch->path() + "bin\\";
-        std::string trellis = install_trellis(built, bin, WITH_BOTH);
-        EXPECT_FALSE(trellis.empty()) << "installing the binaries";
-        START_PROGRAM(trellis, arguments, bin,
-                      (std::vector<std::pair<std::string, std::string>>{
-                          {"PROJ_FILE", project},
-                          {"PROJ_ADDR", project_address},
-                          {"ENVIRONMENT", ""},
-                          {"ZYN_UNC_FILES", ""}}));
+        start_trellis_for_project(built, arguments, WITH_BOTH, project, project_address);
         EXPECT_EXIT_CODE(exit_code);
         EXPECT_TRUE(windows_seen.empty()) << "a window: " << windows_seen[0];
         return text_of_file(output_file);
@@ -146,18 +98,6 @@ protected:
     std::string project;
     std::string queue_list;
 };
-
-#define EXPECT_QUEUES(...) \
-    EXPECT_EQ(describe_queues(service_queues()), describe_queues({__VA_ARGS__}))
-
-ServiceQueue pipe(const char *name, const std::string &destination)
-{
-    return ServiceQueue{name, KIND_PIPE, destination, ""};
-}
-ServiceQueue batch(const char *name)
-{
-    return ServiceQueue{name, KIND_BATCH, "", interpreter_entry()};
-}
 
 TEST_F(FleetRun, ListReportsTheWorkstationAndChangesNothing)
 {
@@ -203,11 +143,12 @@ TEST_F(FleetRun, ApplyCreatesOnlyTheMissingQueuesWithTheNodesOfQueueList)
         EXPECT_TRUE(has_line(report, line)) << line << "\nin:\n" << report;
     EXPECT_EQ(report.find("ZYarchival"), std::string::npos) << report;
     EXPECT_EQ(report.find("These queues were not created as asked:"), std::string::npos);
-    EXPECT_QUEUES(batch("ZY_TLprop"), pipe("ZYarchival", "\\\\ARCH1\\ZYarchival"),
-                  batch("ZYclash_checker"), batch("ZYclash_server"), batch("ZYcopy_model"),
-                  batch("ZYcreate_model"), batch("ZYdelete_model"),
-                  pipe("ZYmodel_builder", "ZYmodel_builder@PLOTSRV"), batch("ZYprojec_report"),
-                  batch("ZYproject_data"), batch("ZYreport"));
+    EXPECT_QUEUES(
+        batch_queue("ZY_TLprop"), pipe_queue("ZYarchival", "\\\\ARCH1\\ZYarchival"),
+        batch_queue("ZYclash_checker"), batch_queue("ZYclash_server"), batch_queue("ZYcopy_model"),
+        batch_queue("ZYcreate_model"), batch_queue("ZYdelete_model"),
+        pipe_queue("ZYmodel_builder", "ZYmodel_builder@PLOTSRV"), batch_queue("ZYprojec_report"),
+        batch_queue("ZYproject_data"), batch_queue("ZYreport"));
     EXPECT_FALSE(journal_has_ordinal("7")) << "no queue is ever removed";
     EXPECT_EQ(read_file_bytes(queue_list), moved);
 }
@@ -260,7 +201,7 @@ TEST_F(FleetRun, ApplyCreatesNothingWhenTheProjectCannotBeReached)
     EXPECT_NE(report.find("No queue was created: the project directory could not be reached"),
               std::string::npos)
         << report;
-    EXPECT_QUEUES(pipe("ZYarchival", "\\\\ARCH1\\ZYarchival"), batch("ZYcreate_model"));
+    EXPECT_QUEUES(pipe_queue("ZYarchival", "\\\\ARCH1\\ZYarchival"), batch_queue("ZYcreate_model"));
 }
 
 TEST_F(FleetRun, UsageListsTheOptionsAndTheExitCodes)

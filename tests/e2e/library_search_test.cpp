@@ -9,24 +9,7 @@
 
 namespace {
 
-const char MAIN_CAPTION[] = "ZYN Queue Creation";
-const char QUESTION_CAPTION[] = "ZYN Queue Creation message";
-const char SAVE_QUESTION[] = "Save configuration data to queue.lst file?";
-const char CLASH_KEY[] = "SOFTWARE\\Quorvantis\\ZY_CLASH\\06.00";
 const char MOUNT_FAILURE[] = "Error Mounting RemoteName=\\\\NOSUCHNODE\\";
-
-std::string env_or_empty(const char *name)
-{
-    const char *value = getenv(name);
-    return value != nullptr ? value : "";
-}
-
-std::string computer_name()
-{
-    char name[MAX_COMPUTERNAME_LENGTH + 1];
-    DWORD size = sizeof name;
-    return GetComputerNameA(name, &size) ? std::string(name) : std::string();
-}
 
 bool file_exists(const std::string &path)
 {
@@ -38,15 +21,12 @@ protected:
     void SetUp() override
     {
         WorkstationTest::SetUp();
-        built = {env_or_empty("TRELLIS_EXE"), env_or_empty("ZYNMOUNT_DLL"),
-                 env_or_empty("JOBVEX_DLL"), env_or_empty("VELMORA2_DLL")};
+        built = built_binaries();
         decoy = env_or_empty("DECOY_DLL");
         ASSERT_FALSE(built.trellis.empty()) << "TRELLIS_EXE names no program";
         ASSERT_FALSE(decoy.empty()) << "DECOY_DLL names no library";
         registry_create_key(SERVICE_KEY);
-        std::string clash = scratch->path() + "zyn\\zyclash";
-        scratch->write_file("zyn\\zyclash\\bin\\zyclash.exe", "");
-        registry_set_string(CLASH_KEY, "PathName", clash);
+        install(CLASH);
         // The directory trellis is started from: the project directory.
         current = scratch->make_dir("project") + "\\";
     }
@@ -86,7 +66,7 @@ protected:
         USER_DOES(type_into_combo(&user, dialog, IDC_NODE_LIST, "SRV1"));
         USER_DOES(move_focus_on(&user, dialog));
         USER_MEETS_BOX(click_control(&user, dialog, IDC_OK_BUTTON));
-        EXPECT_BOX(QUESTION_CAPTION, SAVE_QUESTION, IDYES);
+        EXPECT_BOX(MESSAGE_CAPTION, SAVE_QUESTION, IDYES);
         if (mount_fails)
             EXPECT_BOX_CONTAINING("WARNING", MOUNT_FAILURE, IDOK);
         EXPECT_EXIT_CODE(0u);

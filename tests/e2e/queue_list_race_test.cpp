@@ -13,31 +13,14 @@
 
 namespace {
 
-const char MAIN_CAPTION[] = "ZYN Queue Creation";
-const char MESSAGE_CAPTION[] = "ZYN Queue Creation message";
-const char SAVE_QUESTION[] = "Save configuration data to queue.lst file?";
 const char REPLACE_QUESTION[] = "Replace it with this configuration?";
 const char FAILURE_START[] = "The configuration could not be saved to ";
 const char LEFT_UNCHANGED[] = "The file was left unchanged.";
-const char CLASH_KEY[] = "SOFTWARE\\Quorvantis\\ZY_CLASH\\06.00";
 // ZY_Clash stays local in it, so that "Remote Node:" is ticked by the click.
 const char OLD_CONTENT[] = "[ZY_Model Queues]\r\nnode=OLDSRV\r\n";
 const int ROUNDS = 6;
 const DWORD TIMEOUT_MS = 20000;
 const DWORD EXIT_CODE_EXIT = 2;
-
-std::string env_or_empty(const char *name)
-{
-    const char *value = getenv(name);
-    return value != nullptr ? value : "";
-}
-
-std::string computer_name()
-{
-    char name[MAX_COMPUTERNAME_LENGTH + 1];
-    DWORD size = sizeof name;
-    return GetComputerNameA(name, &size) ? std::string(name) : std::string();
-}
 
 // The file Exit + Yes writes with ZY_Clash on node, the ZYreport slots of
 // ZY_Projec and ZY_Report sharing it, and ZY_Model as the old file had it.
@@ -52,22 +35,6 @@ std::string saved_content(const std::string &node)
     text += "\r\n[ZY_Report Queues]\r\nnode=" + node + "\r\n";
     text += "\r\n[ZY_Review Queues]\r\nnode=\r\n\r\n[ZY_Shell Queues]\r\nnode=\r\n";
     return text;
-}
-
-std::vector<std::string> names_in(const std::string &dir)
-{
-    std::vector<std::string> names;
-    WIN32_FIND_DATAA entry;
-    HANDLE find = FindFirstFileA((dir + "*").c_str(), &entry);
-    if (find == INVALID_HANDLE_VALUE)
-        return names;
-    do {
-        std::string name = entry.cFileName;
-        if (name != "." && name != "..")
-            names.push_back(name);
-    } while (FindNextFileA(find, &entry));
-    FindClose(find);
-    return names;
 }
 
 // One workstation: its process, the person at it, and what it was shown
@@ -86,14 +53,11 @@ protected:
     void SetUp() override
     {
         WorkstationTest::SetUp();
-        built = {env_or_empty("TRELLIS_EXE"), env_or_empty("ZYNMOUNT_DLL"),
-                 env_or_empty("JOBVEX_DLL"), env_or_empty("VELMORA2_DLL")};
+        built = built_binaries();
         ASSERT_FALSE(built.trellis.empty()) << "TRELLIS_EXE names no program";
         project = scratch->make_dir("project") + "\\";
         registry_create_key(SERVICE_KEY);
-        std::string dir = scratch->path() + "zyn\\zyclash";
-        scratch->write_file("zyn\\zyclash\\bin\\zyclash.exe", "");
-        registry_set_string(CLASH_KEY, "PathName", dir);
+        install(CLASH);
         trellis = install_trellis(built, scratch->path() + "bin\\", WITH_BOTH);
         ASSERT_FALSE(trellis.empty());
     }

@@ -19,6 +19,7 @@
 #include "tests/e2e/driver/screen_capture.h"
 #include "tests/e2e/driver/user_actions.h"
 #include "tests/e2e/driver/workstation.h"
+#include "tests/support/control_readers.h"
 
 namespace {
 

@@ -12,33 +12,16 @@
 
 namespace {
 
-const char MAIN_CAPTION[] = "ZYN Queue Creation";
-const char QUESTION_CAPTION[] = "ZYN Queue Creation message";
-const char SAVE_QUESTION[] = "Save configuration data to queue.lst file?";
 const char NOTHING_SELECTED[] =
     "No Products Selected for queue creation.\nExit Queue configuration Utility?";
 const char ACCESS_ERROR[] = "KELVORA access error. \nYou do not have privileges to manage "
                             "queues. \nQueues cannot be Created";
-const char SERVICE_MISSING[] = "NQS is not Installed in this workstation. \n Note that batch "
-                               "services WILL NOT be available.\n\nPlease see Administrator for "
-                               "assistance.  ";
-const DWORD KIND_BATCH = 1;
-const DWORD KIND_PIPE = 2;
+const char SERVICE_MISSING[] =
+    "NQS is not Installed in this workstation. \n Note that batch "
+    "services WILL NOT be available.\n\nPlease see Administrator for "
+    "assistance.  ";
 const DWORD SECONDS_PER_DAY = 86400;
 
-// Products a scenario can install: the installation key and the program
-// whose presence makes the product count as installed.
-struct SuiteProduct {
-    const char *name;
-    const char *key;
-    const char *program;
-};
-const SuiteProduct CLASH = {"zyclash", "SOFTWARE\\Quorvantis\\ZY_CLASH\\06.00", "bin\\zyclash.exe"};
-const SuiteProduct MODEL = {"zymodel", "SOFTWARE\\Quorvantis\\ZY_MODEL\\06.00", "bin\\zymodel.exe"};
-const SuiteProduct PROJEC = {"zyprojec", "SOFTWARE\\Quorvantis\\ZY_PROJEC\\06.00",
-                             "bin\\zyprojct.exe"};
-const SuiteProduct REPORT = {"zyreport", "SOFTWARE\\Quorvantis\\ZY_REPORT\\06.00",
-                             "bin\\zyreport.exe"};
 const char SHELL_KEY[] = "SOFTWARE\\Quorvantis\\ZY_SHELL\\06.00";
 
 // The queue.lst that the typical run writes: ZY_Clash on SRV1, and with it
@@ -57,44 +40,16 @@ const char TYPICAL_QUEUE_LIST[] =
     "\r\n[ZY_Review Queues]\r\nnode=\r\n"
     "\r\n[ZY_Shell Queues]\r\nnode=\r\n";
 
-std::string computer_name()
-{
-    char name[MAX_COMPUTERNAME_LENGTH + 1];
-    DWORD size = sizeof name;
-    return GetComputerNameA(name, &size) ? std::string(name) : std::string();
-}
-
-std::string interpreter_entry()
-{
-    char system[MAX_PATH];
-    GetSystemDirectoryA(system, sizeof system);
-    return std::string("cmd=") + system + "\\cmd.exe";
-}
-
-std::string env_or_empty(const char *name)
-{
-    const char *value = getenv(name);
-    return value != nullptr ? value : "";
-}
-
 class TrellisScenario : public WorkstationTest {
 protected:
     void SetUp() override
     {
         WorkstationTest::SetUp();
-        built = {env_or_empty("TRELLIS_EXE"), env_or_empty("ZYNMOUNT_DLL"),
-                 env_or_empty("JOBVEX_DLL"), env_or_empty("VELMORA2_DLL")};
+        built = built_binaries();
         ASSERT_FALSE(built.trellis.empty()) << "TRELLIS_EXE names no program";
         project = scratch->make_dir("project") + "\\";
         queue_list = project + "queue.lst";
         registry_create_key(SERVICE_KEY);
-    }
-
-    void install(const SuiteProduct &product)
-    {
-        std::string dir = scratch->path() + "zyn\\" + product.name;
-        scratch->write_file(std::string("zyn\\") + product.name + "\\" + product.program, "");
-        registry_set_string(product.key, "PathName", dir);
     }
 
     // trellis.exe with the libraries chosen, started in its own directory
@@ -102,15 +57,7 @@ protected:
     void start_trellis(const std::string &arguments = "", int libraries = WITH_BOTH,
                        const std::string &project_address = computer_name())
     {
-        std::string bin = scratch->path() + "bin\\";
-        std::string trellis = install_trellis(built, bin, libraries);
-        EXPECT_FALSE(trellis.empty()) << "installing the binaries";
-        START_PROGRAM(trellis, arguments, bin,
-                      (std::vector<std::pair<std::string, std::string>>{
-                          {"PROJ_FILE", project},
-                          {"PROJ_ADDR", project_address},
-                          {"ENVIRONMENT", ""},
-                          {"ZYN_UNC_FILES", ""}}));
+        start_trellis_for_project(built, arguments, libraries, project, project_address);
     }
 
     HWND open_main_dialog(const std::string &arguments = "")
@@ -128,22 +75,11 @@ protected:
         USER_DOES(move_focus_on(&user, dialog));
     }
 
-    static ServiceQueue pipe(const char *name, const std::string &destination)
-    {
-        return ServiceQueue{name, KIND_PIPE, destination, ""};
-    }
-    static ServiceQueue batch(const char *name)
-    {
-        return ServiceQueue{name, KIND_BATCH, "", interpreter_entry()};
-    }
-
     BuiltBinaries built;
     std::string project;
     std::string queue_list;
 };
 
-#define EXPECT_QUEUES(...) \
-    EXPECT_EQ(describe_queues(service_queues()), describe_queues({__VA_ARGS__}))
 #define EXPECT_NO_QUEUES() EXPECT_EQ(describe_queues(service_queues()), "")
 
 TEST_F(TrellisScenario, TypicalRunCreatesThePipeQueuesAndSavesTheChoice)
@@ -172,14 +108,14 @@ TEST_F(TrellisScenario, TypicalRunCreatesThePipeQueuesAndSavesTheChoice)
     EXPECT_EQ(combo_entries(dialog, IDC_NODE_LIST), std::vector<std::string>{"SRV1"});
 
     USER_MEETS_BOX(click_control(&user, dialog, IDC_OK_BUTTON));
-    EXPECT_BOX(QUESTION_CAPTION, SAVE_QUESTION, IDYES);
+    EXPECT_BOX(MESSAGE_CAPTION, SAVE_QUESTION, IDYES);
     EXPECT_EXIT_CODE(0u);
 
     // No registry answers for SRV1 here, so the destinations take the
     // queue@node form.
-    EXPECT_QUEUES(pipe("ZYclash_checker", "ZYclash_checker@SRV1"),
-                  pipe("ZYclash_server", "ZYclash_server@SRV1"),
-                  pipe("ZYreport", "ZYreport@SRV1"));
+    EXPECT_QUEUES(pipe_queue("ZYclash_checker", "ZYclash_checker@SRV1"),
+                  pipe_queue("ZYclash_server", "ZYclash_server@SRV1"),
+                  pipe_queue("ZYreport", "ZYreport@SRV1"));
     EXPECT_EQ(read_file_bytes(queue_list), TYPICAL_QUEUE_LIST);
     EXPECT_EQ(windows_seen, std::vector<std::string>{"ZYN Create Queues Message"});
 }
@@ -205,7 +141,7 @@ TEST_F(TrellisScenario, CancelAndExitCreateNothing)
         choose_clash_on_srv1(dialog);
         if (c.asks_to_save) {
             USER_MEETS_BOX(click_control(&user, dialog, c.button));
-            EXPECT_BOX(QUESTION_CAPTION, SAVE_QUESTION, IDYES);
+            EXPECT_BOX(MESSAGE_CAPTION, SAVE_QUESTION, IDYES);
         } else {
             USER_CLOSES(click_control(&user, dialog, c.button));
         }
@@ -223,13 +159,13 @@ TEST_F(TrellisScenario, OkWithNothingSelectedAsksBeforeLeaving)
     HWND dialog = open_main_dialog();
     ASSERT_NE(dialog, nullptr);
     USER_MEETS_BOX(click_control(&user, dialog, IDC_OK_BUTTON));
-    EXPECT_BOX(QUESTION_CAPTION, NOTHING_SELECTED, IDCANCEL);
+    EXPECT_BOX(MESSAGE_CAPTION, NOTHING_SELECTED, IDCANCEL);
     EXPECT_TRUE(program_running(run));
     EXPECT_TRUE(control_enabled(dialog, IDC_PRODUCT_CLASH));
 
     USER_MEETS_BOX(click_control(&user, dialog, IDC_OK_BUTTON));
-    EXPECT_BOX(QUESTION_CAPTION, NOTHING_SELECTED, IDOK);
-    EXPECT_BOX(QUESTION_CAPTION, SAVE_QUESTION, IDNO);
+    EXPECT_BOX(MESSAGE_CAPTION, NOTHING_SELECTED, IDOK);
+    EXPECT_BOX(MESSAGE_CAPTION, SAVE_QUESTION, IDNO);
     EXPECT_EXIT_CODE(1u);
     EXPECT_NO_QUEUES();
     EXPECT_EQ(read_file_bytes(queue_list), "<missing>");
@@ -244,11 +180,11 @@ TEST_F(TrellisScenario, SaveNoCreatesTheQueuesAndKeepsTheFile)
     ASSERT_NE(dialog, nullptr);
     choose_clash_on_srv1(dialog);
     USER_MEETS_BOX(click_control(&user, dialog, IDC_OK_BUTTON));
-    EXPECT_BOX(QUESTION_CAPTION, SAVE_QUESTION, IDNO);
+    EXPECT_BOX(MESSAGE_CAPTION, SAVE_QUESTION, IDNO);
     EXPECT_EXIT_CODE(0u);
-    EXPECT_QUEUES(pipe("ZYclash_checker", "ZYclash_checker@SRV1"),
-                  pipe("ZYclash_server", "ZYclash_server@SRV1"),
-                  pipe("ZYreport", "ZYreport@SRV1"));
+    EXPECT_QUEUES(pipe_queue("ZYclash_checker", "ZYclash_checker@SRV1"),
+                  pipe_queue("ZYclash_server", "ZYclash_server@SRV1"),
+                  pipe_queue("ZYreport", "ZYreport@SRV1"));
     EXPECT_EQ(read_file_bytes(queue_list), kept);
 }
 
@@ -279,10 +215,11 @@ TEST_F(TrellisScenario, ProjectQueueListIsShownAndUsedForAProduct)
     EXPECT_EQ(combo_selection(dialog, IDC_NODE_LIST), "SRV9");
 
     USER_MEETS_BOX(click_control(&user, dialog, IDC_OK_BUTTON));
-    EXPECT_BOX(QUESTION_CAPTION, SAVE_QUESTION, IDNO);
+    EXPECT_BOX(MESSAGE_CAPTION, SAVE_QUESTION, IDNO);
     EXPECT_EXIT_CODE(0u);
-    EXPECT_QUEUES(batch("ZYclash_checker"), pipe("ZYclash_server", "ZYclash_server@SRV9"),
-                  pipe("ZYmodel_builder", "ZYmodel_builder@PLOTSRV"), batch("ZYreport"));
+    EXPECT_QUEUES(
+        batch_queue("ZYclash_checker"), pipe_queue("ZYclash_server", "ZYclash_server@SRV9"),
+        pipe_queue("ZYmodel_builder", "ZYmodel_builder@PLOTSRV"), batch_queue("ZYreport"));
 }
 
 TEST_F(TrellisScenario, MachineDataSourceShowsTheExistingQueues)
@@ -317,7 +254,7 @@ TEST_F(TrellisScenario, MachineDataSourceShowsTheExistingQueues)
     }
     USER_CLOSES(click_control(&user, dialog, IDC_CANCEL_BUTTON));
     EXPECT_EXIT_CODE(1u);
-    EXPECT_QUEUES(pipe("ZYarchival", "\\\\ARCH1\\ZYarchival"), batch("ZYcreate_model"));
+    EXPECT_QUEUES(pipe_queue("ZYarchival", "\\\\ARCH1\\ZYarchival"), batch_queue("ZYcreate_model"));
 }
 
 TEST_F(TrellisScenario, QuietModeWithNothingToDoEndsWithoutAWindow)
@@ -337,7 +274,7 @@ TEST_F(TrellisScenario, NothingToDoWithoutQuietModeSaysSoAndOpensDisabled)
     install(MODEL);
     registry_add_queue("ZYmodel_builder", KIND_BATCH, interpreter_entry());
     start_trellis();
-    EXPECT_BOX(QUESTION_CAPTION, "All loaded products have queues Created", IDOK);
+    EXPECT_BOX(MESSAGE_CAPTION, "All loaded products have queues Created", IDOK);
     HWND dialog = WAIT_WINDOW(MAIN_CAPTION);
     ASSERT_NE(dialog, nullptr);
     for (int id = IDC_PRODUCT_FIRST; id <= IDC_PRODUCT_LAST; id++)
@@ -380,12 +317,12 @@ TEST_F(TrellisScenario, AccessErrorIsShownOncePerKindOfQueue)
     choose_clash_on_srv1(dialog);
     USER_DOES(click_control(&user, dialog, IDC_PRODUCT_MODEL));
     USER_MEETS_BOX(click_control(&user, dialog, IDC_OK_BUTTON));
-    EXPECT_BOX(QUESTION_CAPTION, SAVE_QUESTION, IDNO);
+    EXPECT_BOX(MESSAGE_CAPTION, SAVE_QUESTION, IDNO);
     // Three pipe queues of ZY_Clash, then the batch queue of ZY_Model; then
     // the pass's report lists all four, and the exit code says so.
     EXPECT_BOX("WARNING", ACCESS_ERROR, IDOK);
     EXPECT_BOX("WARNING", ACCESS_ERROR, IDOK);
-    EXPECT_BOX_CONTAINING(QUESTION_CAPTION,
+    EXPECT_BOX_CONTAINING(MESSAGE_CAPTION,
                           "These queues were not created as asked:\n\nZYreport: could not be "
                           "created (status 5: ",
                           IDOK);
@@ -414,9 +351,9 @@ TEST_F(TrellisScenario, MissingJobvexIsReportedOnceAndCreatesNothing)
     ASSERT_NE(dialog, nullptr);
     choose_clash_on_srv1(dialog);
     USER_MEETS_BOX(click_control(&user, dialog, IDC_OK_BUTTON));
-    EXPECT_BOX(QUESTION_CAPTION, SAVE_QUESTION, IDYES);
-    EXPECT_BOX_CONTAINING(QUESTION_CAPTION, "ZYclash_checker: could not be created (status 1157: ",
-                          IDOK);
+    EXPECT_BOX(MESSAGE_CAPTION, SAVE_QUESTION, IDYES);
+    EXPECT_BOX_CONTAINING(MESSAGE_CAPTION,
+                          "ZYclash_checker: could not be created (status 1157: ", IDOK);
     EXPECT_EXIT_CODE(3u);
     EXPECT_NO_QUEUES();
     EXPECT_EQ(read_file_bytes(queue_list), TYPICAL_QUEUE_LIST);
@@ -439,12 +376,12 @@ TEST_F(TrellisScenario, FailedMountIsShownWithOrWithoutTheFormsLibrary)
         ASSERT_NE(dialog, nullptr);
         choose_clash_on_srv1(dialog);
         USER_MEETS_BOX(click_control(&user, dialog, IDC_OK_BUTTON));
-        EXPECT_BOX(QUESTION_CAPTION, SAVE_QUESTION, IDYES);
+        EXPECT_BOX(MESSAGE_CAPTION, SAVE_QUESTION, IDYES);
         EXPECT_BOX_CONTAINING("WARNING", "Error Mounting RemoteName=\\\\NOSUCHNODE\\", IDOK);
         EXPECT_EXIT_CODE(0u);
-        EXPECT_QUEUES(pipe("ZYclash_checker", "ZYclash_checker@SRV1"),
-                      pipe("ZYclash_server", "ZYclash_server@SRV1"),
-                      pipe("ZYreport", "ZYreport@SRV1"));
+        EXPECT_QUEUES(pipe_queue("ZYclash_checker", "ZYclash_checker@SRV1"),
+                      pipe_queue("ZYclash_server", "ZYclash_server@SRV1"),
+                      pipe_queue("ZYreport", "ZYreport@SRV1"));
         EXPECT_EQ(read_file_bytes(scratch->path() + "bin\\queue.lst"), TYPICAL_QUEUE_LIST);
         user_detach(&user);
         end_program(&run);

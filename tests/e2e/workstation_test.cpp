@@ -27,6 +27,28 @@ void WorkstationTest::TearDown()
     scratch.reset();
 }
 
+void WorkstationTest::install(const SuiteProduct &product)
+{
+    std::string dir = scratch->path() + "zyn\\" + product.name;
+    scratch->write_file(std::string("zyn\\") + product.name + "\\" + product.program, "");
+    registry_set_string(product.key, "PathName", dir);
+}
+
+void WorkstationTest::start_trellis_for_project(const BuiltBinaries &built,
+                                                const std::string &arguments, int libraries,
+                                                const std::string &project,
+                                                const std::string &project_address)
+{
+    std::string bin = scratch->path() + "bin\\";
+    std::string trellis = install_trellis(built, bin, libraries);
+    EXPECT_FALSE(trellis.empty()) << "installing the binaries";
+    START_PROGRAM(trellis, arguments, bin,
+                  (std::vector<std::pair<std::string, std::string>>{{"PROJ_FILE", project},
+                                                                    {"PROJ_ADDR", project_address},
+                                                                    {"ENVIRONMENT", ""},
+                                                                    {"ZYN_UNC_FILES", ""}}));
+}
+
 void WorkstationTest::start_program(
     const std::string &program, const std::string &arguments, const std::string &directory,
     const std::vector<std::pair<std::string, std::string>> &environment, const char *file,

@@ -17,7 +17,13 @@
 #include "tests/e2e/driver/process_windows.h"
 #include "tests/e2e/driver/user_actions.h"
 #include "tests/e2e/driver/workstation.h"
+#include "tests/support/control_readers.h"
 #include "tests/support/temp_dir.h"
+
+// The program's own texts that the scenarios meet.
+const char MAIN_CAPTION[] = "ZYN Queue Creation";
+const char MESSAGE_CAPTION[] = "ZYN Queue Creation message";
+const char SAVE_QUESTION[] = "Save configuration data to queue.lst file?";
 
 class WorkstationTest : public ::testing::Test {
 protected:
@@ -44,6 +50,17 @@ protected:
     // window met while waiting is kept in windows_seen.
     void expect_exit(DWORD code, const char *file, int line);
 
+    // A suite product installed: its program below the scratch directory and
+    // its installation key naming that product's directory.
+    void install(const SuiteProduct &product);
+    // trellis.exe with the libraries chosen, copied into the scratch
+    // directory's bin\ and started there, for the project directory project
+    // (PROJ_FILE) on the machine project_address (PROJ_ADDR), with ENVIRONMENT
+    // and ZYN_UNC_FILES unset.
+    void start_trellis_for_project(const BuiltBinaries &built, const std::string &arguments,
+                                   int libraries, const std::string &project,
+                                   const std::string &project_address);
+
     std::unique_ptr<TempDir> scratch;
     // When set, the next program started writes its standard output there.
     std::string output_file;
@@ -63,3 +80,6 @@ protected:
 #define EXPECT_BOX_CONTAINING(caption, part, button) \
     expect_box_containing(caption, part, button, __FILE__, __LINE__)
 #define EXPECT_EXIT_CODE(code) expect_exit(code, __FILE__, __LINE__)
+// The batch service holds exactly these queues.
+#define EXPECT_QUEUES(...)                                                                         \
+    EXPECT_EQ(describe_queues(service_queues()), describe_queues({__VA_ARGS__}))

@@ -60,22 +60,6 @@ std::string node_of(ProductCode code, int slot)
     return nodes[slot];
 }
 
-std::vector<std::string> names_in(const std::string &dir)
-{
-    std::vector<std::string> names;
-    WIN32_FIND_DATAA entry;
-    HANDLE find = FindFirstFileA((dir + "*").c_str(), &entry);
-    if (find == INVALID_HANDLE_VALUE)
-        return names;
-    do {
-        std::string name = entry.cFileName;
-        if (name != "." && name != "..")
-            names.push_back(name);
-    } while (FindNextFileA(find, &entry));
-    FindClose(find);
-    return names;
-}
-
 // Without PROJ_FILE and PROJ_ADDR, and with a control file that does not
 // exist, queue.lst is looked for in the directory meant for the control file.
 class QueueListEntryPoints : public ScratchRegistryTest {

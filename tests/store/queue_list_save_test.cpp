@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <cerrno>
+#include <cstdio>
 #include <cstdlib>
 #include <string>
 #include <vector>
@@ -18,22 +19,6 @@
 namespace {
 
 const char OLD_CONTENT[] = "[ZY_Clash Queues]\r\nnode=oldserver\r\n";
-
-std::vector<std::string> names_in(const std::string &dir)
-{
-    std::vector<std::string> names;
-    WIN32_FIND_DATAA entry;
-    HANDLE find = FindFirstFileA((dir + "*").c_str(), &entry);
-    if (find == INVALID_HANDLE_VALUE)
-        return names;
-    do {
-        std::string name = entry.cFileName;
-        if (name != "." && name != "..")
-            names.push_back(name);
-    } while (FindNextFileA(find, &entry));
-    FindClose(find);
-    return names;
-}
 
 // Writes half of the content, then fails as a full disk does.
 size_t write_half_then_fail(const void *data, size_t size, size_t count, FILE *file)
@@ -69,7 +54,6 @@ protected:
     void SetUp() override { store_example_nodes(); }
     void TearDown() override
     {
-        queue_list_write_step = fwrite;
         restore_system_calls();
     }
 
@@ -100,7 +84,7 @@ TEST_F(QueueListSave, WriteFailingPartWayLeavesTheOldFileAndNoTemporary)
 {
     std::string path = dir.write_file("queue.lst", OLD_CONTENT);
     QueueListSnapshot seen = look_at(path);
-    queue_list_write_step = write_half_then_fail;
+    system_calls.queue_list_write_step = write_half_then_fail;
     EXPECT_EQ(save_queue_list_file(path.c_str(), &seen, failure, sizeof failure), 0);
     EXPECT_EQ(read_file_bytes(path), OLD_CONTENT);
     EXPECT_EQ(names_in(dir.path()), std::vector<std::string>{"queue.lst"});

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 struct TempDir {
     TempDir();
@@ -22,3 +23,7 @@ private:
 
 // The whole content of a file, or "<missing>".
 std::string read_file_bytes(const std::string &path);
+
+// The names of the entries of a directory (a path ending with a backslash),
+// without "." and "..", as the system lists them.
+std::vector<std::string> names_in(const std::string &dir);

@@ -213,50 +213,11 @@ void type_node(HWND dialog, const std::string &text)
     SetFocus(GetDlgItem(dialog, IDC_QUEUE_LIST));
 }
 
-bool is_enabled(HWND dialog, int id)
-{
-    return IsWindowEnabled(GetDlgItem(dialog, id)) != 0;
-}
-
-bool is_visible(HWND dialog, int id)
-{
-    return (GetWindowLongA(GetDlgItem(dialog, id), GWL_STYLE) & WS_VISIBLE) != 0;
-}
-
-bool is_checked(HWND dialog, int id)
-{
-    return IsDlgButtonChecked(dialog, id) == BST_CHECKED;
-}
-
-std::string text_of(HWND dialog, int id)
-{
-    char text[256];
-    GetDlgItemTextA(dialog, id, text, sizeof text);
-    return text;
-}
-
-std::vector<std::string> combo_entries(HWND dialog, int id)
-{
-    std::vector<std::string> entries;
-    LRESULT count = SendDlgItemMessageA(dialog, id, CB_GETCOUNT, 0, 0);
-    for (LRESULT i = 0; i < count; i++) {
-        char text[256];
-        SendDlgItemMessageA(dialog, id, CB_GETLBTEXT, i, (LPARAM)text);
-        entries.push_back(text);
-    }
-    return entries;
-}
-
-int combo_selection(HWND dialog, int id)
-{
-    return (int)SendDlgItemMessageA(dialog, id, CB_GETCURSEL, 0, 0);
-}
-
 std::vector<int> visible_marks(HWND dialog)
 {
     std::vector<int> marks;
     for (int i = 0; i < PRODUCT_COUNT; i++) {
-        if (is_visible(dialog, ProductCatalogue[i].check_mark_id))
+        if (control_visible(dialog, ProductCatalogue[i].check_mark_id))
             marks.push_back(i);
     }
     return marks;

@@ -1,7 +1,8 @@
 // A scratch workstation for driving the main dialog in-process: its own
 // HKLM with the batch service, installed products and existing queues, a
 // project directory as the current directory (queue.lst is found there), the
-// scripted user at the message boxes, and doubles for help and _close.
+// scripted user at the message boxes, and doubles for help and _close. What
+// the user sees of the dialog is read by tests/support/control_readers.h.
 #pragma once
 
 #include <windows.h>
@@ -11,6 +12,7 @@
 #include <vector>
 
 #include "common/product_catalogue.h"
+#include "tests/support/control_readers.h"
 #include "tests/support/scratch_registry.h"
 #include "tests/support/temp_dir.h"
 
@@ -60,12 +62,5 @@ void pick_node(HWND dialog, int index);
 // Types text into the node list and moves the focus away from it.
 void type_node(HWND dialog, const std::string &text);
 
-// What the user sees.
-bool is_enabled(HWND dialog, int id);
-bool is_visible(HWND dialog, int id);
-bool is_checked(HWND dialog, int id);
-std::string text_of(HWND dialog, int id);
-std::vector<std::string> combo_entries(HWND dialog, int id);
-int combo_selection(HWND dialog, int id);
 // Product indexes whose check mark is visible.
 std::vector<int> visible_marks(HWND dialog);

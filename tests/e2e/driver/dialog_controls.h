@@ -1,13 +1,12 @@
-// What a user does to a dialog's controls and what a user sees of them,
-// from another process: clicks, picks in combo boxes, typing into a combo's
-// edit field and moving the focus on; enabled, visible and checked states,
-// texts and combo entries.
+// What a user does to a dialog's controls, from another process: clicks,
+// picks in combo boxes, typing into a combo's edit field and moving the
+// focus on. What the user sees of them is read by
+// tests/support/control_readers.h.
 #pragma once
 
 #include <windows.h>
 
 #include <string>
-#include <vector>
 
 #include "tests/e2e/driver/user_actions.h"
 
@@ -20,13 +19,3 @@ Settled pick_combo_entry(ScreenUser *user, HWND dialog, int id, int position, bo
 Settled type_into_combo(ScreenUser *user, HWND dialog, int id, const std::string &text);
 // The focus to the next control, as the Tab key moves it.
 Settled move_focus_on(ScreenUser *user, HWND dialog);
-
-bool control_enabled(HWND dialog, int id);
-bool control_visible(HWND dialog, int id);
-bool control_checked(HWND dialog, int id);
-std::string control_text(HWND dialog, int id);
-std::vector<std::string> combo_entries(HWND dialog, int id);
-// The text of the selected entry, "" when none is selected.
-std::string combo_selection(HWND dialog, int id);
-// The text of a combo box's edit field.
-std::string combo_edit_text(HWND dialog, int id);

@@ -1,10 +1,11 @@
 #include "tests/e2e/driver/process_windows.h"
 
+#include "tests/support/control_readers.h"
+
 namespace {
 
 const int MESSAGE_BOX_TEXT_ID = 0xFFFF;
 const int BOX_BUTTONS[] = {IDOK, IDCANCEL, IDYES, IDNO, IDABORT, IDRETRY, IDIGNORE};
-const DWORD TEXT_TIMEOUT_MS = 5000;
 
 struct WindowSearch {
     DWORD process_id;
@@ -23,27 +24,12 @@ BOOL CALLBACK collect_visible(HWND window, LPARAM context)
 
 }  // namespace
 
-std::string window_text(HWND window)
-{
-    wchar_t wide[2048];
-    DWORD_PTR length = 0;
-    if (!SendMessageTimeoutW(window, WM_GETTEXT, sizeof wide / sizeof wide[0], (LPARAM)wide,
-                             SMTO_ABORTIFHUNG, TEXT_TIMEOUT_MS, &length))
-        return "";
-    wide[length < sizeof wide / sizeof wide[0] ? length : 0] = L'\0';
-    char text[4096];
-    int bytes = WideCharToMultiByte(CP_ACP, 0, wide, -1, text, sizeof text, nullptr, nullptr);
-    return bytes > 0 ? std::string(text) : std::string();
-}
-
 std::string window_caption(HWND window)
 {
     wchar_t wide[1024];
     int length = InternalGetWindowText(window, wide, sizeof wide / sizeof wide[0]);
     wide[length > 0 ? length : 0] = L'\0';
-    char text[2048];
-    int bytes = WideCharToMultiByte(CP_ACP, 0, wide, -1, text, sizeof text, nullptr, nullptr);
-    return bytes > 0 ? std::string(text) : std::string();
+    return ansi_text(wide);
 }
 
 std::string class_name(HWND window)

@@ -1,6 +1,6 @@
 // The windows of one process as another process sees them: its top-level
-// windows by caption, its message boxes, and the texts of windows, read
-// through window messages.
+// windows by caption and its message boxes. The texts of windows are read
+// by tests/support/control_readers.h.
 #pragma once
 
 #include <windows.h>
@@ -8,8 +8,6 @@
 #include <string>
 #include <vector>
 
-// Text of any window of any process (WM_GETTEXT, as the ANSI code page).
-std::string window_text(HWND window);
 // A top-level window's caption as the system keeps it: readable even while
 // the window's thread is busy and answers no message.
 std::string window_caption(HWND window);

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <cstdlib>
 
 #include "tests/e2e/driver/launch.h"
 
@@ -10,8 +11,6 @@ const char SERVICE_KEY[] = "SOFTWARE\\Quorvantis\\Batch Service";
 const char QUEUES_KEY[] = "SOFTWARE\\Quorvantis\\Batch Service\\Queues";
 
 namespace {
-
-const DWORD KIND_PIPE = 2;
 
 HKEY create_key(const std::string &key)
 {
@@ -150,6 +149,42 @@ bool registry_add_queue(const std::string &name, DWORD kind, const std::string &
         return done && registry_set_string(key, "Destination", target);
     return done && registry_set_string(key, "Interpreter", target) &&
            registry_set_string(key, "Interpreter Name", "cmd");
+}
+
+ServiceQueue pipe_queue(const char *name, const std::string &destination)
+{
+    return ServiceQueue{name, KIND_PIPE, destination, ""};
+}
+
+ServiceQueue batch_queue(const char *name)
+{
+    return ServiceQueue{name, KIND_BATCH, "", interpreter_entry()};
+}
+
+std::string interpreter_entry()
+{
+    char system[MAX_PATH];
+    GetSystemDirectoryA(system, sizeof system);
+    return std::string("cmd=") + system + "\\cmd.exe";
+}
+
+std::string computer_name()
+{
+    char name[MAX_COMPUTERNAME_LENGTH + 1];
+    DWORD size = sizeof name;
+    return GetComputerNameA(name, &size) ? std::string(name) : std::string();
+}
+
+std::string env_or_empty(const char *name)
+{
+    const char *value = getenv(name);
+    return value != nullptr ? value : "";
+}
+
+BuiltBinaries built_binaries()
+{
+    return {env_or_empty("TRELLIS_EXE"), env_or_empty("ZYNMOUNT_DLL"), env_or_empty("JOBVEX_DLL"),
+            env_or_empty("VELMORA2_DLL")};
 }
 
 std::string install_trellis(const BuiltBinaries &built, const std::string &dir, int libraries)

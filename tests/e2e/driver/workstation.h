@@ -23,6 +23,10 @@ bool registry_key_exists(const std::string &key);
 // Imports a file in the registry editor's format with regedit /s.
 bool registry_import(const std::string &reg_file);
 
+// The kinds of queue the stand-in stores.
+const DWORD KIND_BATCH = 1;
+const DWORD KIND_PIPE = 2;
+
 // A queue of the batch service as the stand-in stores it under its key.
 struct ServiceQueue {
     std::string name;
@@ -35,6 +39,32 @@ std::vector<ServiceQueue> service_queues();
 std::string describe_queues(const std::vector<ServiceQueue> &queues);
 // A local batch queue or a pipe queue as the stand-in would have created it.
 bool registry_add_queue(const std::string &name, DWORD kind, const std::string &target);
+// The queues as trellis creates them: a pipe queue to a destination, a
+// batch queue running this workstation's cmd.exe.
+ServiceQueue pipe_queue(const char *name, const std::string &destination);
+ServiceQueue batch_queue(const char *name);
+// The interpreter entry of trellis's batch queues: "cmd=" and the path of
+// this workstation's cmd.exe.
+std::string interpreter_entry();
+
+// A product of the suite a scenario can install: the directory name, the
+// installation key and the program whose presence makes it installed.
+struct SuiteProduct {
+    const char *name;
+    const char *key;
+    const char *program;
+};
+const SuiteProduct CLASH = {"zyclash", "SOFTWARE\\Quorvantis\\ZY_CLASH\\06.00", "bin\\zyclash.exe"};
+const SuiteProduct MODEL = {"zymodel", "SOFTWARE\\Quorvantis\\ZY_MODEL\\06.00", "bin\\zymodel.exe"};
+const SuiteProduct PROJEC = {"zyprojec", "SOFTWARE\\Quorvantis\\ZY_PROJEC\\06.00",
+                             "bin\\zyprojct.exe"};
+const SuiteProduct REPORT = {"zyreport", "SOFTWARE\\Quorvantis\\ZY_REPORT\\06.00",
+                             "bin\\zyreport.exe"};
+
+// This machine's name, "" when it cannot be read.
+std::string computer_name();
+// An environment variable's value, "" when it is not set.
+std::string env_or_empty(const char *name);
 
 // The built binaries, copied side by side into a directory of the scenario.
 struct BuiltBinaries {
@@ -43,6 +73,9 @@ struct BuiltBinaries {
     std::string jobvex;
     std::string velmora2;
 };
+// The binaries of the build tree, as the test's environment names them
+// (TRELLIS_EXE, ZYNMOUNT_DLL, JOBVEX_DLL, VELMORA2_DLL).
+BuiltBinaries built_binaries();
 enum Library { WITH_JOBVEX = 1, WITH_VELMORA2 = 2, WITH_BOTH = 3 };
 // Copies trellis.exe and zynmount.dll, and the stand-ins chosen, into dir;
 // returns the path of the copied trellis.exe, "" on failure.
