@@ -10,7 +10,6 @@
 
 namespace {
 
-const DWORD KIND_BATCH = 1;
 const char MARK_VALUE[] = "Added By";
 const char MARK_TEXT[] = "startup_bench";
 const char INTERPRETER[] = "cmd=C:\\windows\\system32\\cmd.exe";

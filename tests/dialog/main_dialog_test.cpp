@@ -229,15 +229,15 @@ TEST_F(MainDialog, StartUpTakesWhatQuietModeFoundOnceThenAsksAgain)
     lacking[0] = 1;
     keep_products_lacking_queues(lacking);
     run_main_dialog({[](HWND dialog) {
-        EXPECT_TRUE(is_enabled(dialog, IDC_PRODUCT_CLASH));
-        EXPECT_FALSE(is_enabled(dialog, IDC_PRODUCT_PROJEC));
+        EXPECT_TRUE(control_enabled(dialog, IDC_PRODUCT_CLASH));
+        EXPECT_FALSE(control_enabled(dialog, IDC_PRODUCT_PROJEC));
         click(dialog, IDC_CANCEL_BUTTON);
     }});
     EXPECT_TRUE(scripted_user_boxes().empty());
 
     scripted_user_answer(IDOK);
     run_main_dialog({[](HWND dialog) {
-        EXPECT_FALSE(is_enabled(dialog, IDC_PRODUCT_CLASH));
+        EXPECT_FALSE(control_enabled(dialog, IDC_PRODUCT_CLASH));
         click(dialog, IDC_CANCEL_BUTTON);
     }});
     EXPECT_EQ(scripted_user_boxes().size(), 1u);  // "All loaded products have queues Created"
