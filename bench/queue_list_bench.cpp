@@ -10,31 +10,24 @@
 #include <cstdlib>
 #include <string>
 
+#include "bench/queue_list_sample.h"
 #include "store/queue_list_bytes.h"
 
 namespace {
 
 const size_t MEGABYTE = 1024 * 1024;
 
-// Headers, node and queue lines, comments, indented, ignored and over-long
-// lines, repeated until the file has the size asked for.
+// The sample's lines, repeated until the file has the size asked for.
 std::string make_file(size_t megabytes)
 {
-    static const char BLOCK[] =
-        "[ZY_Clash Queues]\r\nnode=serverA\r\nZYreport=serverB # moved\r\n"
-        "; a comment\r\n\r\n[ZY_Draw Queues]\r\n   ZYplot=serverC\r\nZYhline=\r\n"
-        "ZYdraw_label = ignored\r\n[ZY_Nothing Queues]\r\nnode=serverD\r\n"
-        "[ZY_Projec Queues]\r\nNODE=serverE\r\nZYarchival=;local\r\n"
-        "# ....................................................................."
-        "..................................................................long\r\n"
-        "\tZYreport=tabbed\r\nZYreport=a-node-name-that-is-too-long\r\n";
     char path[] = "/tmp/queue-list-bench-XXXXXX";
     int fd = mkstemp(path);
     if (fd < 0)
         abort();
     FILE *f = fdopen(fd, "wb");
-    for (size_t written = 0; written < megabytes * MEGABYTE; written += sizeof BLOCK - 1)
-        fputs(BLOCK, f);
+    const size_t sample_size = sizeof QUEUE_LIST_SAMPLE - 1;
+    for (size_t written = 0; written < megabytes * MEGABYTE; written += sample_size)
+        fputs(QUEUE_LIST_SAMPLE, f);
     fclose(f);
     return path;
 }

@@ -15,6 +15,8 @@
 #include <string>
 #include <vector>
 
+#include "bench/queue_list_sample.h"
+#include "bench/startup/timing.h"
 #include "store/queue_list_bytes.h"
 #include "store/queue_list_snapshot.h"
 
@@ -24,21 +26,12 @@ const size_t FILE_SIZE = 20 * 1024 * 1024;
 const DWORD BLOCK_SIZE = 16384;  // the reader's block
 const int WARM_UP_ROUNDS = 3;
 
-// Headers, node and queue lines, comments, indented, ignored and over-long
-// lines with CR LF line ends, repeated up to the size.
+// The sample's lines, repeated up to the size.
 bool write_file(const std::string &path)
 {
-    static const char BLOCK[] =
-        "[ZY_Clash Queues]\r\nnode=serverA\r\nZYreport=serverB # moved\r\n"
-        "; a comment\r\n\r\n[ZY_Draw Queues]\r\n   ZYplot=serverC\r\nZYhline=\r\n"
-        "ZYdraw_label = ignored\r\n[ZY_Nothing Queues]\r\nnode=serverD\r\n"
-        "[ZY_Projec Queues]\r\nNODE=serverE\r\nZYarchival=;local\r\n"
-        "# ....................................................................."
-        "..................................................................long\r\n"
-        "\tZYreport=tabbed\r\nZYreport=a-node-name-that-is-too-long\r\n";
     std::string bytes;
     while (bytes.size() < FILE_SIZE)
-        bytes.append(BLOCK, sizeof BLOCK - 1);
+        bytes.append(QUEUE_LIST_SAMPLE, sizeof QUEUE_LIST_SAMPLE - 1);
     bytes.resize(FILE_SIZE);
     HANDLE file = CreateFileA(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS,
                               FILE_ATTRIBUTE_NORMAL, nullptr);
@@ -48,16 +41,6 @@ bool write_file(const std::string &path)
     BOOL ok = WriteFile(file, bytes.data(), (DWORD)bytes.size(), &written, nullptr);
     CloseHandle(file);
     return ok && written == bytes.size();
-}
-
-double seconds_now()
-{
-    static LARGE_INTEGER frequency{};
-    if (frequency.QuadPart == 0)
-        QueryPerformanceFrequency(&frequency);
-    LARGE_INTEGER counter;
-    QueryPerformanceCounter(&counter);
-    return (double)counter.QuadPart / (double)frequency.QuadPart;
 }
 
 // The line feeds of the file; -1 when it cannot be read.
@@ -106,16 +89,6 @@ double time_snapshot(const char *path)
     take_queue_list_snapshot(path, &snapshot, &splitter);
     finish_queue_list_bytes(&splitter);
     return (seconds_now() - start) * 1000.0;
-}
-
-double quantile(const std::vector<double> &sorted, double share)
-{
-    double position = share * (double)(sorted.size() - 1);
-    size_t below = (size_t)position;
-    if (below + 1 >= sorted.size())
-        return sorted.back();
-    double fraction = position - (double)below;
-    return sorted[below] + fraction * (sorted[below + 1] - sorted[below]);
 }
 
 void print_row(const char *label, std::vector<double> values, const char *unit)

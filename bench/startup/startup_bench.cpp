@@ -19,6 +19,7 @@
 #include <vector>
 
 #include "bench/startup/every_queue.h"
+#include "bench/startup/timing.h"
 #include "common/resource_ids.h"
 #include "tests/e2e/driver/dialog_controls.h"
 #include "tests/e2e/driver/launch.h"
@@ -40,16 +41,6 @@ struct Subject {
     std::string caption;
     DWORD exit_code;
 };
-
-double seconds_now()
-{
-    static LARGE_INTEGER frequency{};
-    if (frequency.QuadPart == 0)
-        QueryPerformanceFrequency(&frequency);
-    LARGE_INTEGER counter;
-    QueryPerformanceCounter(&counter);
-    return (double)counter.QuadPart / (double)frequency.QuadPart;
-}
 
 // Milliseconds from CreateProcessA until the subject is ready or has ended;
 // -1 on failure, after saying what went wrong.
@@ -89,18 +80,6 @@ double time_start(const Subject &subject)
         return -1;
     }
     return elapsed;
-}
-
-// The value below which the given share of the sorted values lies, with
-// linear interpolation between neighbours.
-double quantile(const std::vector<double> &sorted, double share)
-{
-    double position = share * (double)(sorted.size() - 1);
-    size_t below = (size_t)position;
-    if (below + 1 >= sorted.size())
-        return sorted.back();
-    double fraction = position - (double)below;
-    return sorted[below] + fraction * (sorted[below + 1] - sorted[below]);
 }
 
 void print_times(const char *label, std::vector<double> ms)
