@@ -56,6 +56,7 @@ function(trellis_test_cases program prefix)
   gtest_discover_tests(${program}
     DISCOVERY_MODE PRE_TEST
     DISCOVERY_TIMEOUT 60
+    NO_PRETTY_VALUES
     TEST_PREFIX ${prefix}.
     WORKING_DIRECTORY ${T_WORKING_DIRECTORY}
     ${filter}

@@ -31,17 +31,14 @@ bool has_line(const std::string &text, const std::string &line)
     return ("\n" + text).find("\n" + line + "\n") != std::string::npos;
 }
 
-class FleetRun : public WorkstationTest {
+class FleetRun : public ProjectWorkstationTest {
 protected:
     void SetUp() override
     {
-        WorkstationTest::SetUp();
-        built = built_binaries();
-        ASSERT_FALSE(built.trellis.empty()) << "TRELLIS_EXE names no program";
-        project = scratch->make_dir("project") + "\\";
-        queue_list = project + "queue.lst";
+        ProjectWorkstationTest::SetUp();
+        if (HasFatalFailure())
+            return;
         output_file = scratch->path() + "report.txt";
-        registry_create_key(SERVICE_KEY);
         registry_set_dword(SETTINGS_KEY, "Keep Journal", 1);
     }
 
@@ -94,9 +91,6 @@ protected:
         return false;
     }
 
-    BuiltBinaries built;
-    std::string project;
-    std::string queue_list;
 };
 
 TEST_F(FleetRun, ListReportsTheWorkstationAndChangesNothing)

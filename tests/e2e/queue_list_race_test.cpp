@@ -48,15 +48,13 @@ struct Saver {
     std::vector<std::string> failures;
 };
 
-class QueueListRace : public WorkstationTest {
+class QueueListRace : public ProjectWorkstationTest {
 protected:
     void SetUp() override
     {
-        WorkstationTest::SetUp();
-        built = built_binaries();
-        ASSERT_FALSE(built.trellis.empty()) << "TRELLIS_EXE names no program";
-        project = scratch->make_dir("project") + "\\";
-        registry_create_key(SERVICE_KEY);
+        ProjectWorkstationTest::SetUp();
+        if (HasFatalFailure())
+            return;
         install(CLASH);
         trellis = install_trellis(built, scratch->path() + "bin\\", WITH_BOTH);
         ASSERT_FALSE(trellis.empty());
@@ -126,8 +124,6 @@ protected:
         EXPECT_EQ(code, EXIT_CODE_EXIT);
     }
 
-    BuiltBinaries built;
-    std::string project;
     std::string trellis;
     Saver savers[2];
 };

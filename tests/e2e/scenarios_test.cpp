@@ -40,18 +40,8 @@ const char TYPICAL_QUEUE_LIST[] =
     "\r\n[ZY_Review Queues]\r\nnode=\r\n"
     "\r\n[ZY_Shell Queues]\r\nnode=\r\n";
 
-class TrellisScenario : public WorkstationTest {
+class TrellisScenario : public ProjectWorkstationTest {
 protected:
-    void SetUp() override
-    {
-        WorkstationTest::SetUp();
-        built = built_binaries();
-        ASSERT_FALSE(built.trellis.empty()) << "TRELLIS_EXE names no program";
-        project = scratch->make_dir("project") + "\\";
-        queue_list = project + "queue.lst";
-        registry_create_key(SERVICE_KEY);
-    }
-
     // trellis.exe with the libraries chosen, started in its own directory
     // for the project directory of this workstation on this machine.
     void start_trellis(const std::string &arguments = "", int libraries = WITH_BOTH,
@@ -75,9 +65,6 @@ protected:
         USER_DOES(move_focus_on(&user, dialog));
     }
 
-    BuiltBinaries built;
-    std::string project;
-    std::string queue_list;
 };
 
 #define EXPECT_NO_QUEUES() EXPECT_EQ(describe_queues(service_queues()), "")

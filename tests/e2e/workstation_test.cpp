@@ -27,6 +27,16 @@ void WorkstationTest::TearDown()
     scratch.reset();
 }
 
+void ProjectWorkstationTest::SetUp()
+{
+    WorkstationTest::SetUp();
+    built = built_binaries();
+    ASSERT_FALSE(built.trellis.empty()) << "TRELLIS_EXE names no program";
+    project = scratch->make_dir("project") + "\\";
+    queue_list = project + "queue.lst";
+    registry_create_key(SERVICE_KEY);
+}
+
 void WorkstationTest::install(const SuiteProduct &product)
 {
     std::string dir = scratch->path() + "zyn\\" + product.name;

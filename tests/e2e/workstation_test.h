@@ -69,6 +69,17 @@ protected:
     std::vector<std::string> windows_seen;
 };
 
+// A workstation with the batch service, the built binaries and an empty
+// project directory, for the scenarios that start trellis.exe.
+class ProjectWorkstationTest : public WorkstationTest {
+protected:
+    void SetUp() override;
+
+    BuiltBinaries built;
+    std::string project;     // the project directory, ending with its separator
+    std::string queue_list;  // its queue.lst
+};
+
 #define START_PROGRAM(program, arguments, directory, environment) \
     start_program(program, arguments, directory, environment, __FILE__, __LINE__)
 #define WAIT_WINDOW(caption) wait_window(caption, __FILE__, __LINE__)

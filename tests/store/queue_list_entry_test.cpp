@@ -13,6 +13,7 @@
 #include "tests/support/scratch_registry.h"
 #include "tests/support/scripted_user.h"
 #include "tests/support/temp_dir.h"
+#include "tests/support/system_text.h"
 
 namespace {
 
@@ -22,17 +23,6 @@ const UINT QUESTION_FLAGS = MB_YESNO | MB_ICONWARNING | MB_DEFBUTTON2;
 const char OLD_CONTENT[] = "[ZY_Clash Queues]\r\nnode=oldserver\r\n";
 const char OTHER_CONTENT[] = "[ZY_Clash Queues]\r\nnode=otherworkstation\r\n";
 const char KEPT[] = "Replacing the file: You chose to keep it as it is.\nThe file was left unchanged.";
-
-std::string system_text(DWORD code)
-{
-    char text[512] = "";
-    FormatMessageA(FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS, nullptr, code, 0,
-                   text, sizeof text, nullptr);
-    std::string s = text;
-    while (!s.empty() && (s.back() == '\r' || s.back() == '\n'))
-        s.pop_back();
-    return s;
-}
 
 // Another program holding the file open without sharing it, as an editor
 // or a backup does for a moment.

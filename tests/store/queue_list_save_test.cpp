@@ -15,6 +15,7 @@
 #include "tests/store/queue_list_example.h"
 #include "tests/support/scripted_user.h"
 #include "tests/support/temp_dir.h"
+#include "tests/support/system_text.h"
 
 namespace {
 
@@ -28,17 +29,6 @@ size_t write_half_then_fail(const void *data, size_t size, size_t count, FILE *f
     errno = ENOSPC;
     _doserrno = ERROR_DISK_FULL;
     return count / 2;
-}
-
-std::string system_text(DWORD code)
-{
-    char text[512] = "";
-    FormatMessageA(FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS, nullptr, code, 0,
-                   text, sizeof text, nullptr);
-    std::string s = text;
-    while (!s.empty() && (s.back() == '\r' || s.back() == '\n'))
-        s.pop_back();
-    return s;
 }
 
 // What a read of path finds now, as the reader would keep it.
