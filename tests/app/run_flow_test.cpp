@@ -35,16 +35,7 @@ std::vector<Pause> pauses;
 void WINAPI sleep_double(DWORD milliseconds)
 {
     HWND progress = find_thread_window(PROGRESS_CAPTION);
-    bool centred = false;
-    if (progress != nullptr) {
-        RECT own;
-        RECT desktop;
-        GetWindowRect(progress, &own);
-        GetWindowRect(GetDesktopWindow(), &desktop);
-        int left = desktop.left + ((desktop.right - desktop.left) - (own.right - own.left)) / 2;
-        int top = desktop.top + ((desktop.bottom - desktop.top) - (own.bottom - own.top)) / 2;
-        centred = own.left == left && own.top == top;
-    }
+    bool centred = progress != nullptr && centred_on_desktop(progress);
     pauses.push_back({milliseconds, progress != nullptr && IsWindowVisible(progress), centred});
 }
 

@@ -55,17 +55,6 @@ std::string caption_of(HWND window)
     return caption;
 }
 
-bool centred_on_desktop(HWND window)
-{
-    RECT own;
-    RECT desktop;
-    GetWindowRect(window, &own);
-    GetWindowRect(GetDesktopWindow(), &desktop);
-    int left = desktop.left + ((desktop.right - desktop.left) - (own.right - own.left)) / 2;
-    int top = desktop.top + ((desktop.bottom - desktop.top) - (own.bottom - own.top)) / 2;
-    return own.left == left && own.top == top;
-}
-
 // What the windows of this thread went through, seen from hooks: which
 // were activated, and how the retrieving window looked when it was painted.
 struct WindowHistory {

@@ -86,6 +86,17 @@ HWND find_thread_window(const char *caption)
     return search.found;
 }
 
+bool centred_on_desktop(HWND window)
+{
+    RECT own;
+    RECT desktop;
+    GetWindowRect(window, &own);
+    GetWindowRect(GetDesktopWindow(), &desktop);
+    int left = desktop.left + ((desktop.right - desktop.left) - (own.right - own.left)) / 2;
+    int top = desktop.top + ((desktop.bottom - desktop.top) - (own.bottom - own.top)) / 2;
+    return own.left == left && own.top == top;
+}
+
 const std::vector<int> &closed_descriptors()
 {
     return closed;

@@ -39,6 +39,9 @@ private:
 // The top-level window of this thread with this caption, or null.
 HWND find_thread_window(const char *caption);
 
+// The window stands where centring on the desktop puts it.
+bool centred_on_desktop(HWND window);
+
 // What the doubles saw: descriptors given to _close, help files opened.
 const std::vector<int> &closed_descriptors();
 const std::vector<std::string> &opened_help_files();
