@@ -6,6 +6,7 @@
 
 #include "common/product_flags.h"
 #include "common/error_text.h"
+#include "common/text_copy.h"
 #include "common/registry_key.h"
 #include "batch/queue_slot.h"
 #include "batch/pass_report.h"
@@ -31,15 +32,17 @@ bool interpreter_entry(char *entry, size_t size)
     return written > 0 && (size_t)written < size;
 }
 
-int create_queue(const char *queue, const char *node, const char *entry, LONG *status)
+int create_queue(const char *queue, const char *node, const char *entry, LONG *status,
+                 ServiceStateCalls *service)
 {
+    *service = ServiceStateCalls{};
     if (node[0] != '\0')
-        return create_pipe_queue(queue, QUEUE_SETTING, node, status);
+        return create_pipe_queue(queue, QUEUE_SETTING, node, status, service);
     if (entry[0] == '\0') {
         *status = STATUS_NO_INTERPRETER;
         return 1;
     }
-    return create_batch_queue(queue, QUEUE_SETTING, entry, status);
+    return create_batch_queue(queue, QUEUE_SETTING, entry, status, service);
 }
 
 // "status 87: The parameter is incorrect."
@@ -57,6 +60,67 @@ void old_queue_phrase(const QueueDescription &old, char *text, size_t size)
         snprintf(text, size, "a local batch queue (%s)", old.entry);
     else
         snprintf(text, size, "a pipe queue to %s", old.entry);
+}
+
+// "enabled and started", "disabled and stopped" (calls left out as the kept
+// state said), "not enabled (status 5: ...) and started".
+void state_parts(const ServiceStateCalls &service, char *text, size_t size)
+{
+    char enabled[600] = "disabled";
+    char started[600] = "stopped";
+    char reason[600];
+    if (service.enable_called && service.enable_status == 0)
+        copy_text(enabled, sizeof enabled, "enabled");
+    if (service.enable_called && service.enable_status != 0) {
+        status_phrase(service.enable_status, reason, sizeof reason);
+        snprintf(enabled, sizeof enabled, "not enabled (%s)", reason);
+    }
+    if (service.start_called && service.start_status == 0)
+        copy_text(started, sizeof started, "started");
+    if (service.start_called && service.start_status != 0) {
+        status_phrase(service.start_status, reason, sizeof reason);
+        snprintf(started, sizeof started, "not started (%s)", reason);
+    }
+    snprintf(text, size, "%s and %s", enabled, started);
+}
+
+bool state_known(const QueueDescription &old)
+{
+    return old.enabled_state != QUEUE_STATE_NOT_GIVEN && old.started_state != QUEUE_STATE_NOT_GIVEN;
+}
+
+// How an old queue, left in place or made again, was put back in service as
+// its description said: " and put back in service (enabled and started as
+// it was)", " (disabled and stopped as it was)", or ", but it could not be
+// put back in service: not enabled (...) and started".
+void put_back_words(const ServiceStateCalls &service, const QueueDescription &old, char *text,
+                    size_t size)
+{
+    char parts[1300];
+    state_parts(service, parts, sizeof parts);
+    if (service_state_refused(service)) {
+        snprintf(text, size, ", but it could not be put back in service: %s", parts);
+        return;
+    }
+    const char *how =
+        state_known(old) ? " as it was" : "; the batch service did not say how it was";
+    if (service.enable_called && service.start_called)
+        snprintf(text, size, " and put back in service (%s%s)", parts, how);
+    else
+        snprintf(text, size, " (%s%s)", parts, how);
+}
+
+// A queue made as asked whose enable or start was refused takes no jobs, or
+// runs none: that is not what was asked either.
+void report_not_in_service(const char *queue, const char *done, const ServiceStateCalls &service)
+{
+    if (!service_state_refused(service))
+        return;
+    char parts[1300];
+    state_parts(service, parts, sizeof parts);
+    char what[REPORT_LINE_SIZE];
+    snprintf(what, sizeof what, "%s, but it could not be put in service: %s.", done, parts);
+    report_queue(queue, what);
 }
 
 void report_not_created(const char *queue, LONG status)
@@ -84,6 +148,22 @@ void report_left_alone_status(const char *queue, const char *why, LONG status)
     report_queue(queue, what);
 }
 
+// The removal was refused after the queue had been disabled and purged on
+// the way to it: it is put back in service as its description said.
+void keep_refused_removal(const char *queue, const QueueDescription &old, LONG refused)
+{
+    ServiceStateCalls service;
+    put_in_service(queue, old.enabled_state, old.started_state, &service);
+    char reason[600];
+    status_phrase(refused, reason, sizeof reason);
+    char words[1500];
+    put_back_words(service, old, words, sizeof words);
+    char what[REPORT_LINE_SIZE];
+    snprintf(what, sizeof what, "not replaced: it could not be removed (%s); left in place%s.",
+             reason, words);
+    report_queue(queue, what);
+}
+
 // The new queue was refused after the old one was removed: the old one is
 // made again from its description.
 void restore_replaced_queue(const char *queue, const QueueDescription &old, LONG failure)
@@ -93,10 +173,13 @@ void restore_replaced_queue(const char *queue, const QueueDescription &old, LONG
     char was[DESCRIPTION_TEXT_SIZE + 64];
     old_queue_phrase(old, was, sizeof was);
     char what[REPORT_LINE_SIZE];
-    LONG restored = restore_queue(queue, old);
+    ServiceStateCalls service;
+    LONG restored = restore_queue(queue, old, &service);
     if (restored == 0) {
-        snprintf(what, sizeof what, "could not be created anew (%s); restored as it was, %s.",
-                 failed, was);
+        char words[1500];
+        put_back_words(service, old, words, sizeof words);
+        snprintf(what, sizeof what, "could not be created anew (%s); restored as %s%s.", failed,
+                 was, words);
     } else {
         char refused[600];
         status_phrase(restored, refused, sizeof refused);
@@ -133,11 +216,14 @@ void replace_queue(const char *queue, const char *node, const char *entry)
     }
     status = delete_queue(queue);
     if (status != 0) {
-        report_left_alone_status(queue, "it could not be removed", status);
+        keep_refused_removal(queue, old, status);
         return;
     }
-    if (create_queue(queue, node, entry, &status) != 0)
+    ServiceStateCalls service;
+    if (create_queue(queue, node, entry, &status, &service) != 0)
         restore_replaced_queue(queue, old, status);
+    else
+        report_not_in_service(queue, "replaced", service);
 }
 
 }  // namespace
@@ -162,8 +248,11 @@ void create_one_queue(ProductCode code, const char *queue, int exists)
 
     if (!exists) {
         LONG status = 0;
-        if (create_queue(queue, node, entry, &status) != 0)
+        ServiceStateCalls service;
+        if (create_queue(queue, node, entry, &status, &service) != 0)
             report_not_created(queue, status);
+        else
+            report_not_in_service(queue, "created", service);
         return;
     }
     if (overwrite[slot] == 1)
