@@ -10,6 +10,7 @@
 #include "common/product_flags.h"
 #include "common/system_calls.h"
 #include "common/error_text.h"
+#include "common/text_copy.h"
 #include "batch/jobvex_binding.h"
 #include "batch/pass_report.h"
 #include "batch/queue_discovery.h"
@@ -599,17 +600,35 @@ TEST_F(CreationPass, QueueTheServiceCannotDescribeIsLeftAlone)
                                status_text(13) + ")."}));
 }
 
+// The box and the batch job's lines are made from the records: only those
+// not done as asked, in the pass's order.
 TEST_F(CreationPass, ReportIsOneBoxOrStandardOutputInABatchJob)
 {
     clear_pass_report();
     show_pass_report(0);
     EXPECT_TRUE(scripted_user_boxes().empty());
 
-    report_queue("ZYhline", "could not be created (status 87: x).");
-    report_queue("ZYplot", "left as it was, not replaced: y.");
+    PassOutcome refused = {};
+    copy_text(refused.queue, sizeof refused.queue, "ZYhline");
+    refused.outcome = QUEUE_NOT_CREATED;
+    refused.status = 87;
+    PassOutcome made = {};
+    copy_text(made.queue, sizeof made.queue, "ZYisoplot");
+    made.outcome = QUEUE_CREATED;
+    made.service = ServiceStateCalls{1, 0, 1, 0};
+    PassOutcome kept = {};
+    copy_text(kept.queue, sizeof kept.queue, "ZYplot");
+    kept.outcome = QUEUE_NOT_REPLACED;
+    copy_text(kept.reason, sizeof kept.reason, "y");
+    for (const PassOutcome &outcome : {refused, made, kept})
+        add_pass_outcome(outcome);
+    EXPECT_EQ(pass_outcome_count(), 3);
+    EXPECT_EQ(report(), (Trace{"ZYhline: could not be created (" + status_text(87) + ").",
+                               "ZYplot: left as it was, not replaced: y."}));
     const std::string text =
-        "These queues were not created as asked:\n\nZYhline: could not be created (status 87: "
-        "x).\nZYplot: left as it was, not replaced: y.";
+        "These queues were not created as asked:\n\nZYhline: could not be "
+        "created (" +
+        status_text(87) + ").\nZYplot: left as it was, not replaced: y.";
     show_pass_report(0);
     ASSERT_EQ(scripted_user_boxes().size(), 1u);
     const ShownBox &box = scripted_user_boxes()[0];
@@ -623,4 +642,57 @@ TEST_F(CreationPass, ReportIsOneBoxOrStandardOutputInABatchJob)
     EXPECT_EQ(testing::internal::GetCapturedStdout(), "\n" + text + "\n\n");
     EXPECT_EQ(scripted_user_boxes().size(), 1u);
     clear_pass_report();
+    EXPECT_EQ(pass_outcome_count(), 0);
+    EXPECT_EQ(pass_outcome(0), nullptr);
+}
+
+// One record per appearance, also for what went well: the callers print
+// their own line per queue from them.
+TEST_F(CreationPass, EveryAppearanceLeavesARecordOfWhatWasDone)
+{
+    take_part(PRODUCT_CLASH);
+    take_part(PRODUCT_REPORT);
+    configure(PRODUCT_CLASH, 2, "SRV1", 0);
+    configure(PRODUCT_CLASH, 3, "", 1);
+    configure(PRODUCT_REPORT, 1, "", 0);
+    recording_service_know("ZYclash_checker", QUEUE_KIND_PIPE, "ZYclash_checker@OLD");
+    recording_service_answer(7, "ZYclash_checker", 2);
+    recording_service_answer(22, "ZYclash_server", 87);
+
+    create_queues();
+
+    struct Expected {
+        ProductCode product;
+        const char *queue;
+        QueueOutcome outcome;
+        const char *node;
+        LONG status;
+        bool reported;
+    };
+    const Expected expected[] = {
+        {PRODUCT_CLASH, "ZYreport", QUEUE_CREATED, "", 0, false},
+        {PRODUCT_CLASH, "ZYclash_server", QUEUE_CREATED, "SRV1", 0, true},
+        {PRODUCT_CLASH, "ZYclash_checker", QUEUE_LEFT_IN_PLACE, "", 2, true},
+        {PRODUCT_REPORT, "ZYreport", QUEUE_UNTOUCHED, "", 0, false},
+    };
+    ASSERT_EQ(pass_outcome_count(), 4);
+    for (int i = 0; i < 4; i++) {
+        SCOPED_TRACE(i);
+        const PassOutcome &got = *pass_outcome(i);
+        EXPECT_EQ(got.product, expected[i].product);
+        EXPECT_STREQ(got.queue, expected[i].queue);
+        EXPECT_EQ(got.outcome, expected[i].outcome);
+        EXPECT_STREQ(got.node, expected[i].node);
+        EXPECT_EQ(got.status, expected[i].status);
+        EXPECT_EQ(outcome_reported(got), expected[i].reported ? 1 : 0);
+    }
+    const PassOutcome &server = *pass_outcome(1);
+    EXPECT_EQ(server.service.enable_called, 1);
+    EXPECT_EQ(server.service.enable_status, 87);
+    EXPECT_EQ(server.service.start_status, 0);
+    const PassOutcome &checker = *pass_outcome(2);
+    EXPECT_EQ(checker.old_kind, QUEUE_KIND_PIPE);
+    EXPECT_STREQ(checker.old_entry, "ZYclash_checker@OLD");
+    EXPECT_EQ(checker.old_state_known, 0);
+    EXPECT_EQ(pass_report_count(), 2);
 }
