@@ -100,7 +100,7 @@ void outcome_words(const PassOutcome &outcome, char *what, size_t size)
         return;
     }
     case QUEUE_UNTOUCHED:
-        snprintf(what, size, "left as it was: it was not to be replaced.");
+        snprintf(what, size, "left as it was: it existed and was not to be replaced.");
         return;
     case QUEUE_NOT_REPLACED:
         if (outcome.has_status)
