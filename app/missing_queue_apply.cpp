@@ -90,38 +90,54 @@ int find_missing(const int lacking[PRODUCT_COUNT], MissingQueue *missing)
     return count;
 }
 
-// What the pass's report says of the queue, without its name.
-const char *reported_reason(const char *queue)
+// The pass's record of the queue's first appearance, which is the one that
+// was to create it; null when the pass never reached it.
+const PassOutcome *first_outcome(const char *queue)
 {
-    size_t length = strlen(queue);
-    for (int i = 0; i < pass_report_count(); i++) {
-        const char *line = pass_report_line(i);
-        if (strncmp(line, queue, length) == 0 && strncmp(line + length, ": ", 2) == 0)
-            return line + length + 2;
+    for (int i = 0; i < pass_outcome_count(); i++) {
+        const PassOutcome *outcome = pass_outcome(i);
+        if (strcmp(outcome->queue, queue) == 0)
+            return outcome;
     }
-    return "it is still missing after the pass";
+    return nullptr;
 }
 
-// One line per queue that was missing; answers how many are still missing.
+// What the pass's report says of the queue, without its name.
+void reported_reason(const PassOutcome *outcome, char *reason, size_t size)
+{
+    if (outcome == nullptr) {
+        snprintf(reason, size, "it is still missing after the pass");
+        return;
+    }
+    static char line[REPORT_LINE_SIZE];
+    format_outcome(*outcome, line, sizeof line);
+    snprintf(reason, size, "%s", line + strlen(outcome->queue) + 2);
+}
+
+// One line per queue that was missing, as the pass's own record says it
+// went (never from whether its key exists now: another run may have made
+// it); answers how many this run did not create.
 int outcome_lines(const MissingQueue *missing, int count, ApplyReport *report)
 {
     int still_missing = 0;
+    static char reason[REPORT_LINE_SIZE];
     for (int i = 0; i < count; i++) {
         char line[APPLY_LINE_SIZE] = "";
         append_field(line, sizeof line, missing[i].product);
         append_field(line, sizeof line, missing[i].queue);
-        char detail[NODE_NAME_SIZE + 64];
-        if (queue_key_exists(missing[i].queue)) {
+        const PassOutcome *outcome = first_outcome(missing[i].queue);
+        if (outcome != nullptr && outcome->outcome == QUEUE_CREATED) {
             append_field(line, sizeof line, "created");
             if (missing[i].node[0] != '\0')
-                snprintf(detail, sizeof detail, "pipe queue to %s", missing[i].node);
+                snprintf(reason, sizeof reason, "pipe queue to %s", missing[i].node);
             else
-                snprintf(detail, sizeof detail, "local batch queue");
-            append_field(line, sizeof line, detail);
+                snprintf(reason, sizeof reason, "local batch queue");
+            append_field(line, sizeof line, reason);
         } else {
             still_missing++;
             append_field(line, sizeof line, "not created");
-            append_field(line, sizeof line, reported_reason(missing[i].queue));
+            reported_reason(outcome, reason, sizeof reason);
+            append_field(line, sizeof line, reason);
         }
         add_line(report, line);
     }

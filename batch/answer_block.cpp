@@ -7,6 +7,8 @@ namespace {
 const size_t WORD_SIZE = 4;
 const size_t KIND_OFFSET = 4;
 const size_t SETTING_OFFSET = 12;
+const size_t ENABLED_STATE_OFFSET = 16;
+const size_t STARTED_STATE_OFFSET = 20;
 const size_t FIXED_SETTING_OFFSET = 28;
 const size_t TEXT_FIELD_OFFSET = 36;
 const size_t ENTRIES_OFFSET = 64;
@@ -58,6 +60,8 @@ int read_answer_block(const unsigned char *block, size_t size, uint32_t base, An
     AnswerBlock answer = {};
     answer.kind = (int32_t)word_at(block, KIND_OFFSET);
     answer.setting = (int32_t)word_at(block, SETTING_OFFSET);
+    answer.enabled_state = (int32_t)word_at(block, ENABLED_STATE_OFFSET);
+    answer.started_state = (int32_t)word_at(block, STARTED_STATE_OFFSET);
     answer.fixed_setting = (int32_t)word_at(block, FIXED_SETTING_OFFSET);
     if (!read_text(block, size, base, word_at(block, TEXT_FIELD_OFFSET), &answer.text_field) ||
         !read_text(block, size, base, word_at(block, ENTRY_NAME_OFFSET), &answer.entry_name))

@@ -22,6 +22,8 @@ struct AnswerText {
 struct AnswerBlock {
     int32_t kind;           // word 1
     int32_t setting;        // word 3
+    int32_t enabled_state;  // word 4, as the service gave it
+    int32_t started_state;  // word 5, as the service gave it
     int32_t fixed_setting;  // word 7
     AnswerText text_field;  // word 9
     AnswerText entry;       // the first entry of the list of word 16

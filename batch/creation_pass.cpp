@@ -5,7 +5,7 @@
 #include <cstdio>
 
 #include "common/product_flags.h"
-#include "common/error_text.h"
+#include "common/text_copy.h"
 #include "common/registry_key.h"
 #include "batch/queue_slot.h"
 #include "batch/pass_report.h"
@@ -31,113 +31,104 @@ bool interpreter_entry(char *entry, size_t size)
     return written > 0 && (size_t)written < size;
 }
 
-int create_queue(const char *queue, const char *node, const char *entry, LONG *status)
+int create_queue(const char *queue, const char *node, const char *entry, LONG *status,
+                 ServiceStateCalls *service)
 {
+    *service = ServiceStateCalls{};
     if (node[0] != '\0')
-        return create_pipe_queue(queue, QUEUE_SETTING, node, status);
+        return create_pipe_queue(queue, QUEUE_SETTING, node, status, service);
     if (entry[0] == '\0') {
         *status = STATUS_NO_INTERPRETER;
         return 1;
     }
-    return create_batch_queue(queue, QUEUE_SETTING, entry, status);
+    return create_batch_queue(queue, QUEUE_SETTING, entry, status, service);
 }
 
-// "status 87: The parameter is incorrect."
-void status_phrase(LONG status, char *text, size_t size)
+// A record of the queue's appearance, with what was asked of it.
+PassOutcome outcome_of(ProductCode code, const char *queue, const char *node, QueueOutcome what)
 {
-    char reason[512];
-    error_text((DWORD)status, reason, sizeof reason);
-    snprintf(text, size, "status %ld: %s", (long)status, reason);
+    PassOutcome outcome = {};
+    outcome.product = code;
+    copy_text(outcome.queue, sizeof outcome.queue, queue);
+    copy_text(outcome.node, sizeof outcome.node, node);
+    outcome.outcome = what;
+    return outcome;
 }
 
-// What the queue was, so that an administrator can make it again by hand.
-void old_queue_phrase(const QueueDescription &old, char *text, size_t size)
+void keep_old(PassOutcome *outcome, const QueueDescription &old)
 {
-    if (old.kind == QUEUE_KIND_BATCH)
-        snprintf(text, size, "a local batch queue (%s)", old.entry);
-    else
-        snprintf(text, size, "a pipe queue to %s", old.entry);
+    outcome->old_kind = old.kind;
+    copy_text(outcome->old_entry, sizeof outcome->old_entry, old.entry);
+    outcome->old_state_known =
+        old.enabled_state != QUEUE_STATE_NOT_GIVEN && old.started_state != QUEUE_STATE_NOT_GIVEN;
 }
 
-void report_not_created(const char *queue, LONG status)
+void report_not_replaced(PassOutcome *outcome, const char *why, int has_status, LONG status)
 {
-    char reason[600];
-    status_phrase(status, reason, sizeof reason);
-    char what[REPORT_LINE_SIZE];
-    snprintf(what, sizeof what, "could not be created (%s).", reason);
-    report_queue(queue, what);
+    outcome->outcome = QUEUE_NOT_REPLACED;
+    copy_text(outcome->reason, sizeof outcome->reason, why);
+    outcome->has_status = has_status;
+    outcome->status = status;
+    add_pass_outcome(*outcome);
 }
 
-void report_left_alone(const char *queue, const char *why)
+// The removal was refused after the queue had been disabled and purged on
+// the way to it: it is put back in service as its description said.
+void keep_refused_removal(const char *queue, const QueueDescription &old, LONG refused,
+                          PassOutcome *outcome)
 {
-    char what[REPORT_LINE_SIZE];
-    snprintf(what, sizeof what, "left as it was, not replaced: %s.", why);
-    report_queue(queue, what);
-}
-
-void report_left_alone_status(const char *queue, const char *why, LONG status)
-{
-    char reason[600];
-    status_phrase(status, reason, sizeof reason);
-    char what[REPORT_LINE_SIZE];
-    snprintf(what, sizeof what, "left as it was, not replaced: %s (%s).", why, reason);
-    report_queue(queue, what);
+    outcome->outcome = QUEUE_LEFT_IN_PLACE;
+    outcome->status = refused;
+    put_in_service(queue, old.enabled_state, old.started_state, &outcome->service);
+    add_pass_outcome(*outcome);
 }
 
 // The new queue was refused after the old one was removed: the old one is
 // made again from its description.
-void restore_replaced_queue(const char *queue, const QueueDescription &old, LONG failure)
+void restore_replaced_queue(const char *queue, const QueueDescription &old, LONG failure,
+                            PassOutcome *outcome)
 {
-    char failed[600];
-    status_phrase(failure, failed, sizeof failed);
-    char was[DESCRIPTION_TEXT_SIZE + 64];
-    old_queue_phrase(old, was, sizeof was);
-    char what[REPORT_LINE_SIZE];
-    LONG restored = restore_queue(queue, old);
-    if (restored == 0) {
-        snprintf(what, sizeof what, "could not be created anew (%s); restored as it was, %s.",
-                 failed, was);
-    } else {
-        char refused[600];
-        status_phrase(restored, refused, sizeof refused);
-        snprintf(what, sizeof what,
-                 "could not be created anew (%s) nor restored (%s); the queue is LOST, it was "
-                 "%s.",
-                 failed, refused, was);
-    }
-    report_queue(queue, what);
+    outcome->status = failure;
+    outcome->restore_status = restore_queue(queue, old, &outcome->service);
+    outcome->outcome = outcome->restore_status == 0 ? QUEUE_RESTORED : QUEUE_LOST;
+    add_pass_outcome(*outcome);
 }
 
 // An existing queue whose overwrite flag is 1: it is removed only when its
 // description is kept, so that it can be made again if the new one fails,
 // and when its destination is known, so that a remote queue never turns
 // local because its node could not be read.
-void replace_queue(const char *queue, const char *node, const char *entry)
+void replace_queue(ProductCode code, const char *queue, const char *node, const char *entry)
 {
+    PassOutcome outcome = outcome_of(code, queue, node, QUEUE_REPLACED);
     QueueDescription old;
     LONG status = 0;
     int found = describe_queue(queue, &old, &status);
     if (found == QUEUE_NOT_KNOWN) {
-        report_left_alone_status(queue, "the batch service could not describe it", status);
+        report_not_replaced(&outcome, "the batch service could not describe it", 1, status);
         return;
     }
     if (found == QUEUE_DESTINATION_UNKNOWN) {
-        report_left_alone(queue, old.unknown_reason);
+        report_not_replaced(&outcome, old.unknown_reason, 0, 0);
         return;
     }
+    keep_old(&outcome, old);
     // A refused kind would be refused again once the old queue is gone.
     if (creation_latched(node)) {
-        report_left_alone_status(queue, "queues of this kind cannot be created",
-                                 ERROR_ACCESS_DENIED);
+        report_not_replaced(&outcome, "queues of this kind cannot be created", 1,
+                            ERROR_ACCESS_DENIED);
         return;
     }
     status = delete_queue(queue);
     if (status != 0) {
-        report_left_alone_status(queue, "it could not be removed", status);
+        keep_refused_removal(queue, old, status, &outcome);
         return;
     }
-    if (create_queue(queue, node, entry, &status) != 0)
-        restore_replaced_queue(queue, old, status);
+    if (create_queue(queue, node, entry, &status, &outcome.service) != 0) {
+        restore_replaced_queue(queue, old, status, &outcome);
+        return;
+    }
+    add_pass_outcome(outcome);
 }
 
 }  // namespace
@@ -161,13 +152,16 @@ void create_one_queue(ProductCode code, const char *queue, int exists)
     const char *node = nodes[slot];
 
     if (!exists) {
-        LONG status = 0;
-        if (create_queue(queue, node, entry, &status) != 0)
-            report_not_created(queue, status);
+        PassOutcome outcome = outcome_of(code, queue, node, QUEUE_CREATED);
+        if (create_queue(queue, node, entry, &outcome.status, &outcome.service) != 0)
+            outcome.outcome = QUEUE_NOT_CREATED;
+        add_pass_outcome(outcome);
         return;
     }
     if (overwrite[slot] == 1)
-        replace_queue(queue, node, entry);
+        replace_queue(code, queue, node, entry);
+    else
+        add_pass_outcome(outcome_of(code, queue, node, QUEUE_UNTOUCHED));
 }
 
 void create_queues()

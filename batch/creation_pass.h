@@ -1,6 +1,6 @@
 // The creation pass: creates, replaces or leaves the queues of every product
-// that is installed and was selected, as queue_config says. What it could
-// not do is collected in the pass report (batch/pass_report.h).
+// that is installed and was selected, as queue_config says. What it did with
+// each queue is kept as a record in the pass report (batch/pass_report.h).
 #pragma once
 
 #include "common/product_catalogue.h"
@@ -19,6 +19,6 @@ void create_queues();
 // opened. Absent: created (pipe queue when its slot has a node, batch queue
 // otherwise). Present: removed and created again when its overwrite flag is
 // 1, its description could be kept and its destination is known; restored
-// from that description when the new creation fails. Every failure adds a
-// line to the pass report.
+// from that description when the new creation fails. Each call adds one
+// record to the pass report.
 void create_one_queue(ProductCode code, const char *queue, int exists);

@@ -4,27 +4,182 @@
 
 #include <cstdio>
 
+#include "common/error_text.h"
 #include "common/program_instance.h"
 #include "common/system_calls.h"
+#include "common/text_copy.h"
+#include "batch/queue_record.h"
 
 namespace {
 
+PassOutcome outcomes[MAX_PASS_OUTCOMES];
+int outcome_count = 0;
 char lines[MAX_REPORT_LINES][REPORT_LINE_SIZE];
 int line_count = 0;
+
+// "status 87: The parameter is incorrect."
+void status_phrase(LONG status, char *text, size_t size)
+{
+    char reason[512];
+    error_text((DWORD)status, reason, sizeof reason);
+    snprintf(text, size, "status %ld: %s", (long)status, reason);
+}
+
+// What the queue was, so that an administrator can make it again by hand.
+void old_queue_phrase(const PassOutcome &outcome, char *text, size_t size)
+{
+    if (outcome.old_kind == QUEUE_KIND_BATCH)
+        snprintf(text, size, "a local batch queue (%s)", outcome.old_entry);
+    else
+        snprintf(text, size, "a pipe queue to %s", outcome.old_entry);
+}
+
+// "enabled and started", "disabled and stopped" (calls left out as the kept
+// state said), "not enabled (status 5: ...) and started".
+void state_parts(const ServiceStateCalls &service, char *text, size_t size)
+{
+    char enabled[600] = "disabled";
+    char started[600] = "stopped";
+    char reason[600];
+    if (service.enable_called && service.enable_status == 0)
+        copy_text(enabled, sizeof enabled, "enabled");
+    if (service.enable_called && service.enable_status != 0) {
+        status_phrase(service.enable_status, reason, sizeof reason);
+        snprintf(enabled, sizeof enabled, "not enabled (%s)", reason);
+    }
+    if (service.start_called && service.start_status == 0)
+        copy_text(started, sizeof started, "started");
+    if (service.start_called && service.start_status != 0) {
+        status_phrase(service.start_status, reason, sizeof reason);
+        snprintf(started, sizeof started, "not started (%s)", reason);
+    }
+    snprintf(text, size, "%s and %s", enabled, started);
+}
+
+// How an old queue, left in place or made again, was put back in service as
+// its description said: " and put back in service (enabled and started as
+// it was)", " (disabled and stopped as it was)", or ", but it could not be
+// put back in service: not enabled (...) and started".
+void put_back_words(const PassOutcome &outcome, char *text, size_t size)
+{
+    const ServiceStateCalls &service = outcome.service;
+    char parts[1300];
+    state_parts(service, parts, sizeof parts);
+    if (service_state_refused(service)) {
+        snprintf(text, size, ", but it could not be put back in service: %s", parts);
+        return;
+    }
+    const char *how =
+        outcome.old_state_known ? " as it was" : "; the batch service did not say how it was";
+    if (service.enable_called && service.start_called)
+        snprintf(text, size, " and put back in service (%s%s)", parts, how);
+    else
+        snprintf(text, size, " (%s%s)", parts, how);
+}
+
+// What happened to the queue, without its name.
+void outcome_words(const PassOutcome &outcome, char *what, size_t size)
+{
+    char status[600];
+    status_phrase(outcome.status, status, sizeof status);
+    char was[DESCRIPTION_TEXT_SIZE + 64];
+    old_queue_phrase(outcome, was, sizeof was);
+    char words[1500];
+    switch (outcome.outcome) {
+    case QUEUE_CREATED:
+    case QUEUE_REPLACED: {
+        const char *done = outcome.outcome == QUEUE_CREATED ? "created" : "replaced";
+        if (!service_state_refused(outcome.service)) {
+            snprintf(what, size, "%s.", done);
+            return;
+        }
+        // A queue made as asked that takes no jobs, or runs none, is not
+        // what was asked either.
+        state_parts(outcome.service, words, sizeof words);
+        snprintf(what, size, "%s, but it could not be put in service: %s.", done, words);
+        return;
+    }
+    case QUEUE_UNTOUCHED:
+        snprintf(what, size, "left as it was: it existed and was not to be replaced.");
+        return;
+    case QUEUE_NOT_REPLACED:
+        if (outcome.has_status)
+            snprintf(what, size, "left as it was, not replaced: %s (%s).", outcome.reason, status);
+        else
+            snprintf(what, size, "left as it was, not replaced: %s.", outcome.reason);
+        return;
+    case QUEUE_LEFT_IN_PLACE:
+        put_back_words(outcome, words, sizeof words);
+        snprintf(what, size, "not replaced: it could not be removed (%s); left in place%s.", status,
+                 words);
+        return;
+    case QUEUE_NOT_CREATED:
+        snprintf(what, size, "could not be created (%s).", status);
+        return;
+    case QUEUE_RESTORED:
+        put_back_words(outcome, words, sizeof words);
+        snprintf(what, size, "could not be created anew (%s); restored as %s%s.", status, was,
+                 words);
+        return;
+    case QUEUE_LOST: {
+        char refused[600];
+        status_phrase(outcome.restore_status, refused, sizeof refused);
+        snprintf(what, size,
+                 "could not be created anew (%s) nor restored (%s); the queue is LOST, it was "
+                 "%s.",
+                 status, refused, was);
+        return;
+    }
+    }
+    what[0] = '\0';
+}
 
 }  // namespace
 
 void clear_pass_report()
 {
+    outcome_count = 0;
     line_count = 0;
 }
 
-void report_queue(const char *queue, const char *what)
+void add_pass_outcome(const PassOutcome &outcome)
 {
-    if (line_count >= MAX_REPORT_LINES)
+    if (outcome_count < MAX_PASS_OUTCOMES)
+        outcomes[outcome_count++] = outcome;
+    if (!outcome_reported(outcome) || line_count >= MAX_REPORT_LINES)
         return;
-    snprintf(lines[line_count], REPORT_LINE_SIZE, "%s: %s", queue, what);
+    format_outcome(outcome, lines[line_count], REPORT_LINE_SIZE);
     line_count++;
+}
+
+int pass_outcome_count()
+{
+    return outcome_count;
+}
+
+const PassOutcome *pass_outcome(int index)
+{
+    return index >= 0 && index < outcome_count ? &outcomes[index] : nullptr;
+}
+
+int outcome_reported(const PassOutcome &outcome)
+{
+    switch (outcome.outcome) {
+    case QUEUE_CREATED:
+    case QUEUE_REPLACED:
+        return service_state_refused(outcome.service);
+    case QUEUE_UNTOUCHED:
+        return 0;
+    default:
+        return 1;
+    }
+}
+
+void format_outcome(const PassOutcome &outcome, char *line, size_t size)
+{
+    static char what[REPORT_LINE_SIZE];
+    outcome_words(outcome, what, sizeof what);
+    snprintf(line, size, "%s: %s", outcome.queue, what);
 }
 
 int pass_report_count()
@@ -41,18 +196,26 @@ void show_pass_report(int batch_job)
 {
     if (line_count == 0)
         return;
+    static char line[REPORT_LINE_SIZE];
     if (batch_job) {
         printf("\n%s\n", PASS_REPORT_HEADING);
-        for (int i = 0; i < line_count; i++)
-            printf("\n%s", lines[i]);
+        for (int i = 0; i < outcome_count; i++) {
+            if (!outcome_reported(outcomes[i]))
+                continue;
+            format_outcome(outcomes[i], line, sizeof line);
+            printf("\n%s", line);
+        }
         printf("\n\n");
         fflush(stdout);
         return;
     }
-    static char text[MAX_REPORT_LINES * REPORT_LINE_SIZE + sizeof PASS_REPORT_HEADING + 4];
+    static char text[MAX_PASS_OUTCOMES * REPORT_LINE_SIZE + sizeof PASS_REPORT_HEADING + 4];
     size_t used = (size_t)snprintf(text, sizeof text, "%s\n", PASS_REPORT_HEADING);
-    for (int i = 0; i < line_count && used < sizeof text; i++) {
-        int written = snprintf(text + used, sizeof text - used, "\n%s", lines[i]);
+    for (int i = 0; i < outcome_count && used < sizeof text; i++) {
+        if (!outcome_reported(outcomes[i]))
+            continue;
+        format_outcome(outcomes[i], line, sizeof line);
+        int written = snprintf(text + used, sizeof text - used, "\n%s", line);
         if (written < 0)
             break;
         used += (size_t)written;

@@ -1,21 +1,82 @@
-// What the creation pass could not do, collected queue by queue and shown
-// once at its end: in a message box, or on standard output in a batch job.
+// What the creation pass did, queue by queue: one record per appearance of a
+// queue in the walk, kept for the run's callers (the end-of-pass box, the
+// unattended runs' lines), and the lines of those that were not done as
+// asked, shown once at its end in a message box, or on standard output in a
+// batch job.
 #pragma once
 
+#include <windows.h>
+
 #include <cstddef>
+#include <cstdint>
+
+#include "common/product_catalogue.h"
+#include "batch/queue_discovery.h"
+#include "batch/queue_operations.h"
 
 // More than the walk has queue appearances (31), so every queue finds room.
 const int MAX_REPORT_LINES = 40;
+const int MAX_PASS_OUTCOMES = 40;
 const size_t REPORT_LINE_SIZE = 2600;
+const size_t OUTCOME_QUEUE_SIZE = 32;
 
 const char PASS_REPORT_HEADING[] = "These queues were not created as asked:";
 
-// Forgets every line; the pass starts with this.
+enum QueueOutcome {
+    QUEUE_CREATED,        // it was absent and was made as asked
+    QUEUE_REPLACED,       // it was removed and made anew as asked
+    QUEUE_UNTOUCHED,      // it exists and was not to be replaced: no call
+    QUEUE_NOT_REPLACED,   // to be replaced, but nothing was called: reason
+    QUEUE_LEFT_IN_PLACE,  // its removal was refused (status); put back in service
+    QUEUE_NOT_CREATED,    // it was absent and its creation was refused (status)
+    QUEUE_RESTORED,       // its new form was refused (status); the old one made again
+    QUEUE_LOST,           // its new form (status) and the old one (restore_status) refused
+};
+
+struct PassOutcome {
+    ProductCode product;  // the product whose appearance of the queue this is
+    char queue[OUTCOME_QUEUE_SIZE];
+    QueueOutcome outcome;
+    // What was asked: a pipe queue to node, or a local batch queue ("").
+    char node[NODE_NAME_SIZE];
+    // The service's refusal the outcome names; for QUEUE_NOT_REPLACED only
+    // when has_status is 1.
+    LONG status;
+    int has_status;
+    LONG restore_status;
+    // Enabling and starting the queue made (created, replaced, restored) or
+    // left in place.
+    ServiceStateCalls service;
+    // The old queue as the service described it (replaced, left in place,
+    // restored, lost): its kind, destination or interpreter entry, and
+    // whether the description gave its enabled and started state.
+    int32_t old_kind;
+    char old_entry[DESCRIPTION_TEXT_SIZE];
+    int old_state_known;
+    // QUEUE_NOT_REPLACED: why, as a phrase.
+    char reason[DESCRIPTION_TEXT_SIZE + 96];
+};
+
+// Forgets every record and line; the pass starts with this.
 void clear_pass_report();
 
-// Adds one line, "<queue>: <what>" (cut to REPORT_LINE_SIZE).
-void report_queue(const char *queue, const char *what);
+// Keeps the record (the first MAX_PASS_OUTCOMES of a pass) and, when it was
+// not done as asked, its line.
+void add_pass_outcome(const PassOutcome &outcome);
 
+int pass_outcome_count();
+// The record by index in the order the pass made them; null out of range.
+const PassOutcome *pass_outcome(int index);
+
+// 1 when the record belongs in the end-of-pass report: anything but a queue
+// created, replaced or left alone as asked and then put in service.
+int outcome_reported(const PassOutcome &outcome);
+
+// The report's line of the record, "<queue>: <what>" (cut to size).
+void format_outcome(const PassOutcome &outcome, char *line, size_t size);
+
+// The lines of the reported records in their order, formatted when they
+// were added.
 int pass_report_count();
 const char *pass_report_line(int index);
 

@@ -29,6 +29,12 @@ bool take_text(const unsigned char *block, const AnswerText &text, char *buffer,
     return true;
 }
 
+// A state word the service may leave out: only its two values count.
+int32_t state_given(int32_t word)
+{
+    return word == QUEUE_STATE_ON || word == QUEUE_STATE_OFF ? word : QUEUE_STATE_NOT_GIVEN;
+}
+
 int destination_unknown(QueueDescription *description, const char *reason)
 {
     description->node[0] = '\0';
@@ -45,6 +51,8 @@ int read_description(const unsigned char *block, size_t size, QueueDescription *
     description->kind = answer.kind;
     description->setting = answer.setting;
     description->fixed_setting = answer.fixed_setting;
+    description->enabled_state = state_given(answer.enabled_state);
+    description->started_state = state_given(answer.started_state);
     description->has_text_field = answer.text_field.present;
     description->has_entry_name = answer.entry_name.present;
     if (!take_text(block, answer.text_field, description->text_field,

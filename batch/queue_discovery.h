@@ -31,6 +31,10 @@ struct QueueDescription {
     int32_t kind;
     int32_t setting;
     int32_t fixed_setting;
+    // QUEUE_STATE_ON, QUEUE_STATE_OFF, or QUEUE_STATE_NOT_GIVEN when the
+    // service's answer does not say.
+    int32_t enabled_state;
+    int32_t started_state;
     bool has_text_field;
     char text_field[DESCRIPTION_TEXT_SIZE];
     char entry[DESCRIPTION_TEXT_SIZE];  // destination, or interpreter entry

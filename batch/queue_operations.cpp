@@ -48,25 +48,27 @@ bool node_answers_registry(const char *node)
 }
 
 // Hands the record to the service; after a creation the queue is enabled and
-// started, whatever those two calls answer.
-LONG hand_over(const char *queue, const QueueRecord &record)
+// started as the state words say, the statuses kept in service.
+LONG hand_over(const char *queue, const QueueRecord &record, int32_t enabled_state,
+               int32_t started_state, ServiceStateCalls *service)
 {
+    *service = ServiceStateCalls{};
     LONG status = jobvex_calls.create(queue, record);
-    if (status == 0) {
-        jobvex_calls.enable(queue);
-        jobvex_calls.start(queue);
-    }
+    if (status == 0)
+        put_in_service(queue, enabled_state, started_state, service);
     return status;
 }
 
 // A latched kind is refused as the service refused it the first time.
-int create_queue(const char *queue, const QueueRecord &record, int *denied_latch, LONG *status)
+int create_queue(const char *queue, const QueueRecord &record, int *denied_latch, LONG *status,
+                 ServiceStateCalls *service)
 {
+    *service = ServiceStateCalls{};
     if (*denied_latch) {
         *status = STATUS_ACCESS_DENIED;
         return 1;
     }
-    *status = hand_over(queue, record);
+    *status = hand_over(queue, record, QUEUE_STATE_NOT_GIVEN, QUEUE_STATE_NOT_GIVEN, service);
     if (*status == 0)
         return 0;
     if (*status == STATUS_ACCESS_DENIED) {
@@ -78,11 +80,16 @@ int create_queue(const char *queue, const QueueRecord &record, int *denied_latch
 
 }  // namespace
 
-int create_pipe_queue(const char *queue, int32_t setting, const char *node, LONG *status)
+int create_pipe_queue(const char *queue, int32_t setting, const char *node, LONG *status,
+                      ServiceStateCalls *service)
 {
     LONG scratch;
     if (status == nullptr)
         status = &scratch;
+    ServiceStateCalls unused;
+    if (service == nullptr)
+        service = &unused;
+    *service = ServiceStateCalls{};
     *status = ERROR_INVALID_PARAMETER;
     // A node read back from an existing queue may still carry the two
     // backslashes of its destination.
@@ -97,28 +104,53 @@ int create_pipe_queue(const char *queue, int32_t setting, const char *node, LONG
         return 1;
     const char *entries[2] = {destination, nullptr};
     QueueRecord record = queue_record(queue, QUEUE_KIND_PIPE, setting, entries);
-    return create_queue(queue, record, &pipe_denied_latch, status);
+    return create_queue(queue, record, &pipe_denied_latch, status, service);
 }
 
-int create_batch_queue(const char *queue, int32_t setting, const char *entry, LONG *status)
+int create_batch_queue(const char *queue, int32_t setting, const char *entry, LONG *status,
+                       ServiceStateCalls *service)
 {
     LONG scratch;
     if (status == nullptr)
         status = &scratch;
+    ServiceStateCalls unused;
+    if (service == nullptr)
+        service = &unused;
     const char *entries[2] = {entry, nullptr};
     QueueRecord record = queue_record(queue, QUEUE_KIND_BATCH, setting, entries);
     record.entry_name = "cmd";
-    return create_queue(queue, record, &batch_denied_latch, status);
+    return create_queue(queue, record, &batch_denied_latch, status, service);
 }
 
-LONG restore_queue(const char *queue, const QueueDescription &description)
+void put_in_service(const char *queue, int32_t enabled_state, int32_t started_state,
+                    ServiceStateCalls *service)
+{
+    *service = ServiceStateCalls{};
+    if (enabled_state != QUEUE_STATE_OFF) {
+        service->enable_called = 1;
+        service->enable_status = jobvex_calls.enable(queue);
+    }
+    if (started_state != QUEUE_STATE_OFF) {
+        service->start_called = 1;
+        service->start_status = jobvex_calls.start(queue);
+    }
+}
+
+int service_state_refused(const ServiceStateCalls &service)
+{
+    return (service.enable_called && service.enable_status != 0) ||
+           (service.start_called && service.start_status != 0);
+}
+
+LONG restore_queue(const char *queue, const QueueDescription &description,
+                   ServiceStateCalls *service)
 {
     const char *entries[2] = {description.entry, nullptr};
     QueueRecord record = queue_record(queue, description.kind, description.setting, entries);
     record.fixed_setting = description.fixed_setting;
     record.text_field = description.has_text_field ? description.text_field : nullptr;
     record.entry_name = description.has_entry_name ? description.entry_name : nullptr;
-    return hand_over(queue, record);
+    return hand_over(queue, record, description.enabled_state, description.started_state, service);
 }
 
 int creation_latched(const char *node)

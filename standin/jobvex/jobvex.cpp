@@ -260,6 +260,8 @@ struct StoredQueue {
     DWORD kind;
     DWORD setting;
     DWORD fixed_setting;
+    int32_t enabled_state;  // QUEUE_STATE_*, as its values say
+    int32_t started_state;
     char description[TEXT_VALUE_SIZE];
     char entry[TEXT_VALUE_SIZE];
     char entry_name[TEXT_VALUE_SIZE];
@@ -280,6 +282,17 @@ DWORD read_dword(HKEY key, const char *name)
     return value;
 }
 
+// A queue made by hand may lack its Enabled or Started value: the answer
+// then does not say.
+int32_t state_value(HKEY key, const char *name)
+{
+    DWORD value = 0;
+    DWORD size = sizeof value;
+    if (RegGetValueA(key, nullptr, name, RRF_RT_REG_DWORD, nullptr, &value, &size) != ERROR_SUCCESS)
+        return QUEUE_STATE_NOT_GIVEN;
+    return value != 0 ? QUEUE_STATE_ON : QUEUE_STATE_OFF;
+}
+
 // The size query needs only the kind and the texts; the settings are read
 // when the answer is written.
 LONG read_queue(const char *queue, bool with_settings, StoredQueue *stored)
@@ -298,9 +311,13 @@ LONG read_queue(const char *queue, bool with_settings, StoredQueue *stored)
     stored->kind = read_dword(key, "Kind");
     stored->setting = 0;
     stored->fixed_setting = 0;
+    stored->enabled_state = QUEUE_STATE_NOT_GIVEN;
+    stored->started_state = QUEUE_STATE_NOT_GIVEN;
     if (with_settings) {
         stored->setting = read_dword(key, "Setting");
         stored->fixed_setting = read_dword(key, "Fixed Setting");
+        stored->enabled_state = state_value(key, "Enabled");
+        stored->started_state = state_value(key, "Started");
     }
     read_text(key, "Description", stored->description, sizeof stored->description);
     bool entry_read = false;
@@ -344,6 +361,8 @@ void write_answer(const StoredQueue &stored, const char *queue, void *buffer)
     record->kind = (int32_t)stored.kind;
     record->setting = (int32_t)stored.setting;
     record->fixed_setting = (int32_t)stored.fixed_setting;
+    record->enabled_state = stored.enabled_state;
+    record->started_state = stored.started_state;
     record->text_field = put_text(&cursor, stored.description);
     entries[0] = put_text(&cursor, stored.entry);
     entries[1] = nullptr;

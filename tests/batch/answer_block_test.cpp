@@ -57,6 +57,16 @@ TEST(AnswerBlock, WellFormedBlockGivesItsWordsAndTexts)
     EXPECT_EQ(block.at(answer.text_field), " ");
     EXPECT_EQ(block.at(answer.entry), "ZYplot@NODE");
     EXPECT_FALSE(answer.entry_name.present);
+    EXPECT_EQ(answer.enabled_state, 0);  // the block does not say
+    EXPECT_EQ(answer.started_state, 0);
+
+    // Words 4 and 5 are handed on as given; the reader of the description
+    // decides what they mean.
+    block.put(16, 2);
+    block.put(20, 1);
+    ASSERT_EQ(block.read(&answer), 1);
+    EXPECT_EQ(answer.enabled_state, 2);
+    EXPECT_EQ(answer.started_state, 1);
 
     // No list, or a list whose first entry is null: no entry, not malformed.
     block.put(ANSWER_RECORD_SIZE, 0);

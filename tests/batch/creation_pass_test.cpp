@@ -10,6 +10,7 @@
 #include "common/product_flags.h"
 #include "common/system_calls.h"
 #include "common/error_text.h"
+#include "common/text_copy.h"
 #include "batch/jobvex_binding.h"
 #include "batch/pass_report.h"
 #include "batch/queue_discovery.h"
@@ -159,12 +160,17 @@ TEST_F(CreationPass, RefusedRemovalKeepsTheOldQueueAndTheWalkGoesOn)
 
     create_queues();
 
+    // Disabled and purged on the way to the refused removal, then put back
+    // in service before the walk goes on.
     EXPECT_EQ(recording_service_trace(),
               (Trace{"12 ZYloadeqp", "12 ZYloadeqp", "23 ZYloadeqp", "6 ZYloadeqp", "7 ZYloadeqp",
-                     "4 ZYeqp_report", "22 ZYeqp_report", "8 ZYeqp_report"}));
+                     "22 ZYloadeqp", "8 ZYloadeqp", "4 ZYeqp_report", "22 ZYeqp_report",
+                     "8 ZYeqp_report"}));
     EXPECT_TRUE(key_exists(std::string(QUEUE_KEY_PREFIX) + "ZYloadeqp"));
-    EXPECT_EQ(report(), (Trace{"ZYloadeqp: left as it was, not replaced: it could not be removed (" +
-                               status_text(2) + ")."}));
+    EXPECT_EQ(report(),
+              (Trace{"ZYloadeqp: not replaced: it could not be removed (" + status_text(2) +
+                     "); left in place and put back in service (enabled and started; "
+                     "the batch service did not say how it was)."}));
 }
 
 struct SharedCase {
@@ -256,9 +262,8 @@ TEST_F(CreationPass, DeniedCreationsWarnOnceAndTheRestStillHappens)
 
 struct FailureCase {
     const char *name;
-    bool exists;          // ZYplot_model is a pipe queue to OLD before the pass
-    int forced_ordinal;   // forced for every call, or 0
-    LONG forced_status;
+    bool exists;  // ZYplot_model is a pipe queue to OLD before the pass
+    std::vector<std::pair<int, LONG>> forced;  // ordinal and status, for every call
     LONG once_status;     // ordinal 4 answers this once first, or 0
     Trace calls;          // besides the two information queries of an existing queue
     std::string line;     // of the report, "" for none
@@ -276,8 +281,8 @@ TEST_P(FailedPass, IsReportedOnceWithTheOldDestination)
     configure(PRODUCT_SHELL, 1, "", 1);
     if (c.exists)
         recording_service_know("ZYplot_model", QUEUE_KIND_PIPE, "ZYplot_model@OLD");
-    if (c.forced_ordinal != 0)
-        recording_service_answer(c.forced_ordinal, "ZYplot_model", c.forced_status);
+    for (const std::pair<int, LONG> &forced : c.forced)
+        recording_service_answer(forced.first, "ZYplot_model", forced.second);
     if (c.once_status != 0)
         recording_service_answer_once(4, "ZYplot_model", c.once_status);
 
@@ -298,22 +303,75 @@ TEST_P(FailedPass, IsReportedOnceWithTheOldDestination)
 INSTANTIATE_TEST_SUITE_P(
     ZYplot_model, FailedPass,
     ::testing::Values(
-        FailureCase{"ReplacedAsAsked", true, 0, 0, 0, {"23", "6", "7", "4", "22", "8"}, "", true},
-        FailureCase{"CreatedAsAsked", false, 0, 0, 0, {"4", "22", "8"}, "", true},
-        FailureCase{"RecreationRefusedThenRestored", true, 0, 0, 87,
+        FailureCase{"ReplacedAsAsked", true, {}, 0, {"23", "6", "7", "4", "22", "8"}, "", true},
+        FailureCase{"CreatedAsAsked", false, {}, 0, {"4", "22", "8"}, "", true},
+        FailureCase{"RecreationRefusedThenRestored",
+                    true,
+                    {},
+                    87,
                     {"23", "6", "7", "4", "4", "22", "8"},
-                    "ZYplot_model: could not be created anew (<87>); restored as it was, a pipe "
-                    "queue to ZYplot_model@OLD.",
+                    "ZYplot_model: could not be created anew (<87>); restored as a pipe queue to "
+                    "ZYplot_model@OLD and put back in service (enabled and started; the batch "
+                    "service did not say how it was).",
                     true},
-        FailureCase{"RestoreRefusedToo", true, 4, 87, 0, {"23", "6", "7", "4", "4"},
+        FailureCase{"RestoredButNotStarted",
+                    true,
+                    {{8, 87}},
+                    87,
+                    {"23", "6", "7", "4", "4", "22", "8"},
+                    "ZYplot_model: could not be created anew (<87>); restored as a pipe queue to "
+                    "ZYplot_model@OLD, but it could not be put back in service: enabled and not "
+                    "started (<87>).",
+                    true},
+        FailureCase{"RestoreRefusedToo",
+                    true,
+                    {{4, 87}},
+                    0,
+                    {"23", "6", "7", "4", "4"},
                     "ZYplot_model: could not be created anew (<87>) nor restored (<87>); the "
                     "queue is LOST, it was a pipe queue to ZYplot_model@OLD.",
                     false},
-        FailureCase{"RemovalRefused", true, 7, 87, 0, {"23", "6", "7"},
-                    "ZYplot_model: left as it was, not replaced: it could not be removed (<87>).",
+        FailureCase{"RemovalRefused",
+                    true,
+                    {{7, 87}},
+                    0,
+                    {"23", "6", "7", "22", "8"},
+                    "ZYplot_model: not replaced: it could not be removed (<87>); left in place "
+                    "and put back in service (enabled and started; the batch service did not say "
+                    "how it was).",
                     true},
-        FailureCase{"NewQueueRefused", false, 4, 87, 0, {"4"},
-                    "ZYplot_model: could not be created (<87>).", false}),
+        FailureCase{"RemovalRefusedAndNotPutBack",
+                    true,
+                    {{7, 87}, {22, 87}, {8, 87}},
+                    0,
+                    {"23", "6", "7", "22", "8"},
+                    "ZYplot_model: not replaced: it could not be removed (<87>); left in place, "
+                    "but it could not be put back in service: not enabled (<87>) and not started "
+                    "(<87>).",
+                    true},
+        FailureCase{"NewQueueRefused",
+                    false,
+                    {{4, 87}},
+                    0,
+                    {"4"},
+                    "ZYplot_model: could not be created (<87>).",
+                    false},
+        FailureCase{"CreatedButNotEnabled",
+                    false,
+                    {{22, 87}},
+                    0,
+                    {"4", "22", "8"},
+                    "ZYplot_model: created, but it could not be put in service: not enabled "
+                    "(<87>) and started.",
+                    true},
+        FailureCase{"ReplacedButNotStarted",
+                    true,
+                    {{8, 87}},
+                    0,
+                    {"23", "6", "7", "4", "22", "8"},
+                    "ZYplot_model: replaced, but it could not be put in service: enabled and not "
+                    "started (<87>).",
+                    true}),
     [](const ::testing::TestParamInfo<FailureCase> &info) { return std::string(info.param.name); });
 
 TEST_F(CreationPass, RestoreMakesTheOldQueueAsItWasDescribed)
@@ -335,6 +393,136 @@ TEST_F(CreationPass, RestoreMakesTheOldQueueAsItWasDescribed)
     EXPECT_EQ(queue_info("ZYplot_model", node, sizeof node), 1);
     EXPECT_STREQ(node, "");
 }
+
+// Every word of the old description comes back, not the creation pass's own
+// values: a fixture whose words all differ from them.
+TEST_F(CreationPass, RestoreKeepsEveryWordOfTheDescription)
+{
+    take_part(PRODUCT_SHELL);
+    configure(PRODUCT_SHELL, 1, "NEW", 1);
+    KnownQueue old = {};
+    old.kind = QUEUE_KIND_BATCH;
+    old.entry = "sh=c:\\tools\\sh.exe -l";
+    old.setting = 7;
+    old.fixed_setting = 1234;
+    old.has_text_field = true;
+    old.text_field = "Plot room, second floor";
+    old.has_entry_name = true;
+    old.entry_name = "sh";
+    old.enabled_state = QUEUE_STATE_ON;
+    old.started_state = QUEUE_STATE_ON;
+    recording_service_know("ZYplot_model", old);
+    recording_service_answer_once(4, "ZYplot_model", 87);
+
+    create_queues();
+
+    std::vector<ServiceCall> made = recording_service_creations();
+    ASSERT_EQ(made.size(), 2u);
+    const ServiceCall &restored = made[1];
+    EXPECT_EQ(restored.words[1], (uint32_t)QUEUE_KIND_BATCH);
+    EXPECT_EQ(restored.words[3], 7u);
+    EXPECT_EQ(restored.words[7], 1234u);
+    EXPECT_EQ(restored.text_field, "Plot room, second floor");
+    EXPECT_EQ(restored.entries, (Trace{"sh=c:\\tools\\sh.exe -l"}));
+    EXPECT_EQ(restored.entry_name, "sh");
+    EXPECT_EQ(report(),
+              (Trace{"ZYplot_model: could not be created anew (" + status_text(87) +
+                     "); restored as a local batch queue (sh=c:\\tools\\sh.exe -l) and put "
+                     "back in service (enabled and started as it was)."}));
+
+    // Null texts stay null.
+    recording_service_install();
+    recording_service_know("ZYplot_model", QUEUE_KIND_PIPE, "ZYplot_model@OLD");
+    recording_service_answer_once(4, "ZYplot_model", 87);
+    create_queues();
+    made = recording_service_creations();
+    ASSERT_EQ(made.size(), 2u);
+    EXPECT_EQ(made[1].text_field, "(null)");
+    EXPECT_EQ(made[1].entry_name, "(null)");
+    EXPECT_EQ(made[1].words[3], 0u);
+}
+
+struct KeptStateCase {
+    const char *name;
+    int32_t enabled_state, started_state;
+    Trace calls;        // after the refused removal, and after the restore
+    std::string words;  // how the report ends
+};
+
+class KeptState : public CreationPass, public ::testing::WithParamInterface<KeptStateCase> {};
+
+// The queue's state as its description gave it comes back, whether the
+// removal was refused (after 23 and 6 ran) or the old queue was made again.
+TEST_P(KeptState, IsPutBackAndReportedAsItWas)
+{
+    const KeptStateCase &c = GetParam();
+    take_part(PRODUCT_SHELL);
+    configure(PRODUCT_SHELL, 1, "", 1);
+    KnownQueue old = {};
+    old.kind = QUEUE_KIND_PIPE;
+    old.entry = "ZYplot_model@OLD";
+    old.enabled_state = c.enabled_state;
+    old.started_state = c.started_state;
+    const Trace described = {"12 ZYplot_model", "12 ZYplot_model", "23 ZYplot_model",
+                             "6 ZYplot_model", "7 ZYplot_model"};
+
+    recording_service_know("ZYplot_model", old);
+    recording_service_answer(7, "ZYplot_model", 87);
+    create_queues();
+    Trace expected = described;
+    for (const std::string &call : c.calls)
+        expected.push_back(call + " ZYplot_model");
+    EXPECT_EQ(recording_service_trace(), expected);
+    EXPECT_EQ(report(), (Trace{"ZYplot_model: not replaced: it could not be removed (" +
+                               status_text(87) + "); left in place" + c.words + "."}));
+
+    recording_service_install();
+    recording_service_know("ZYplot_model", old);
+    recording_service_answer_once(4, "ZYplot_model", 87);
+    create_queues();
+    expected = described;
+    expected.push_back("4 ZYplot_model");
+    expected.push_back("4 ZYplot_model");
+    for (const std::string &call : c.calls)
+        expected.push_back(call + " ZYplot_model");
+    EXPECT_EQ(recording_service_trace(), expected);
+    EXPECT_EQ(report(), (Trace{"ZYplot_model: could not be created anew (" + status_text(87) +
+                               "); restored as a pipe queue to ZYplot_model@OLD" + c.words + "."}));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    ZYplot_model, KeptState,
+    ::testing::Values(
+        KeptStateCase{"EnabledAndStarted",
+                      QUEUE_STATE_ON,
+                      QUEUE_STATE_ON,
+                      {"22", "8"},
+                      " and put back in service (enabled and started as it was)"},
+        KeptStateCase{"DisabledAndStopped",
+                      QUEUE_STATE_OFF,
+                      QUEUE_STATE_OFF,
+                      {},
+                      " (disabled and stopped as it was)"},
+        KeptStateCase{"DisabledButStarted",
+                      QUEUE_STATE_OFF,
+                      QUEUE_STATE_ON,
+                      {"8"},
+                      " (disabled and started as it was)"},
+        KeptStateCase{"EnabledButStopped",
+                      QUEUE_STATE_ON,
+                      QUEUE_STATE_OFF,
+                      {"22"},
+                      " (enabled and stopped as it was)"},
+        // A word the service uses otherwise says nothing: put in service.
+        KeptStateCase{"StateNotGiven",
+                      7,
+                      QUEUE_STATE_ON,
+                      {"22", "8"},
+                      " and put back in service (enabled and started; the batch service did not "
+                      "say how it was)"}),
+    [](const ::testing::TestParamInfo<KeptStateCase> &info) {
+        return std::string(info.param.name);
+    });
 
 struct UnknownCase {
     const char *name;
@@ -412,17 +600,35 @@ TEST_F(CreationPass, QueueTheServiceCannotDescribeIsLeftAlone)
                                status_text(13) + ")."}));
 }
 
+// The box and the batch job's lines are made from the records: only those
+// not done as asked, in the pass's order.
 TEST_F(CreationPass, ReportIsOneBoxOrStandardOutputInABatchJob)
 {
     clear_pass_report();
     show_pass_report(0);
     EXPECT_TRUE(scripted_user_boxes().empty());
 
-    report_queue("ZYhline", "could not be created (status 87: x).");
-    report_queue("ZYplot", "left as it was, not replaced: y.");
+    PassOutcome refused = {};
+    copy_text(refused.queue, sizeof refused.queue, "ZYhline");
+    refused.outcome = QUEUE_NOT_CREATED;
+    refused.status = 87;
+    PassOutcome made = {};
+    copy_text(made.queue, sizeof made.queue, "ZYisoplot");
+    made.outcome = QUEUE_CREATED;
+    made.service = ServiceStateCalls{1, 0, 1, 0};
+    PassOutcome kept = {};
+    copy_text(kept.queue, sizeof kept.queue, "ZYplot");
+    kept.outcome = QUEUE_NOT_REPLACED;
+    copy_text(kept.reason, sizeof kept.reason, "y");
+    for (const PassOutcome &outcome : {refused, made, kept})
+        add_pass_outcome(outcome);
+    EXPECT_EQ(pass_outcome_count(), 3);
+    EXPECT_EQ(report(), (Trace{"ZYhline: could not be created (" + status_text(87) + ").",
+                               "ZYplot: left as it was, not replaced: y."}));
     const std::string text =
-        "These queues were not created as asked:\n\nZYhline: could not be created (status 87: "
-        "x).\nZYplot: left as it was, not replaced: y.";
+        "These queues were not created as asked:\n\nZYhline: could not be "
+        "created (" +
+        status_text(87) + ").\nZYplot: left as it was, not replaced: y.";
     show_pass_report(0);
     ASSERT_EQ(scripted_user_boxes().size(), 1u);
     const ShownBox &box = scripted_user_boxes()[0];
@@ -436,4 +642,57 @@ TEST_F(CreationPass, ReportIsOneBoxOrStandardOutputInABatchJob)
     EXPECT_EQ(testing::internal::GetCapturedStdout(), "\n" + text + "\n\n");
     EXPECT_EQ(scripted_user_boxes().size(), 1u);
     clear_pass_report();
+    EXPECT_EQ(pass_outcome_count(), 0);
+    EXPECT_EQ(pass_outcome(0), nullptr);
+}
+
+// One record per appearance, also for what went well: the callers print
+// their own line per queue from them.
+TEST_F(CreationPass, EveryAppearanceLeavesARecordOfWhatWasDone)
+{
+    take_part(PRODUCT_CLASH);
+    take_part(PRODUCT_REPORT);
+    configure(PRODUCT_CLASH, 2, "SRV1", 0);
+    configure(PRODUCT_CLASH, 3, "", 1);
+    configure(PRODUCT_REPORT, 1, "", 0);
+    recording_service_know("ZYclash_checker", QUEUE_KIND_PIPE, "ZYclash_checker@OLD");
+    recording_service_answer(7, "ZYclash_checker", 2);
+    recording_service_answer(22, "ZYclash_server", 87);
+
+    create_queues();
+
+    struct Expected {
+        ProductCode product;
+        const char *queue;
+        QueueOutcome outcome;
+        const char *node;
+        LONG status;
+        bool reported;
+    };
+    const Expected expected[] = {
+        {PRODUCT_CLASH, "ZYreport", QUEUE_CREATED, "", 0, false},
+        {PRODUCT_CLASH, "ZYclash_server", QUEUE_CREATED, "SRV1", 0, true},
+        {PRODUCT_CLASH, "ZYclash_checker", QUEUE_LEFT_IN_PLACE, "", 2, true},
+        {PRODUCT_REPORT, "ZYreport", QUEUE_UNTOUCHED, "", 0, false},
+    };
+    ASSERT_EQ(pass_outcome_count(), 4);
+    for (int i = 0; i < 4; i++) {
+        SCOPED_TRACE(i);
+        const PassOutcome &got = *pass_outcome(i);
+        EXPECT_EQ(got.product, expected[i].product);
+        EXPECT_STREQ(got.queue, expected[i].queue);
+        EXPECT_EQ(got.outcome, expected[i].outcome);
+        EXPECT_STREQ(got.node, expected[i].node);
+        EXPECT_EQ(got.status, expected[i].status);
+        EXPECT_EQ(outcome_reported(got), expected[i].reported ? 1 : 0);
+    }
+    const PassOutcome &server = *pass_outcome(1);
+    EXPECT_EQ(server.service.enable_called, 1);
+    EXPECT_EQ(server.service.enable_status, 87);
+    EXPECT_EQ(server.service.start_status, 0);
+    const PassOutcome &checker = *pass_outcome(2);
+    EXPECT_EQ(checker.old_kind, QUEUE_KIND_PIPE);
+    EXPECT_STREQ(checker.old_entry, "ZYclash_checker@OLD");
+    EXPECT_EQ(checker.old_state_known, 0);
+    EXPECT_EQ(pass_report_count(), 2);
 }

@@ -11,8 +11,10 @@
 
 #include "common/product_flags.h"
 #include "common/system_calls.h"
+#include "common/error_text.h"
 #include "batch/creation_pass.h"
 #include "batch/jobvex_binding.h"
+#include "batch/pass_report.h"
 #include "batch/queue_discovery.h"
 #include "batch/queue_key.h"
 #include "batch/queue_operations.h"
@@ -135,6 +137,14 @@ QueueRecord valid_batch_record(const char *queue, const char *const *entries)
     record.entries = entries;
     record.entry_name = "cmd";
     return record;
+}
+
+// "status 87: The parameter is incorrect." as the report gives it.
+std::string status_text(LONG status)
+{
+    char text[512];
+    error_text((DWORD)status, text, sizeof text);
+    return "status " + std::to_string(status) + ": " + text;
 }
 
 }  // namespace
@@ -330,3 +340,164 @@ TEST_F(JobvexStandin, PassOverAllTwelveProducts)
         EXPECT_TRUE(key_exists(queue_key(queue))) << queue;
     EXPECT_TRUE(scripted_user_boxes().empty());
 }
+
+TEST_F(JobvexStandin, AnswerSaysWhetherTheQueueIsEnabledAndStarted)
+{
+    ASSERT_EQ(create_batch_queue("ZYplot", QUEUE_SETTING, ENTRY), 0);
+    QueueDescription description;
+    ASSERT_EQ(describe_queue("ZYplot", &description, nullptr), QUEUE_DESCRIBED);
+    EXPECT_EQ(description.enabled_state, QUEUE_STATE_ON);
+    EXPECT_EQ(description.started_state, QUEUE_STATE_ON);
+
+    EXPECT_EQ(jobvex_calls.disable("ZYplot"), 0);
+    ASSERT_EQ(describe_queue("ZYplot", &description, nullptr), QUEUE_DESCRIBED);
+    EXPECT_EQ(description.enabled_state, QUEUE_STATE_OFF);
+    EXPECT_EQ(description.started_state, QUEUE_STATE_ON);
+
+    // A queue made by hand without the two values: the answer does not say.
+    set_dword(queue_key("ZYhline"), "Kind", QUEUE_KIND_PIPE);
+    set_string(queue_key("ZYhline"), "Destination", "ZYhline@FAR");
+    ASSERT_EQ(describe_queue("ZYhline", &description, nullptr), QUEUE_DESCRIBED);
+    EXPECT_EQ(description.enabled_state, QUEUE_STATE_NOT_GIVEN);
+    EXPECT_EQ(description.started_state, QUEUE_STATE_NOT_GIVEN);
+}
+
+struct KeptQueueCase {
+    const char *name;
+    bool exists;  // ZYplot_model is the hand-made batch queue below
+    DWORD enabled, started;
+    const char *forced;  // a value of the settings key, forced to status
+    LONG status;
+    Lines calls;  // the journal after the two information queries
+    DWORD enabled_after, started_after;
+    std::string line;  // the report, "<S>" for the forced status
+};
+
+class KeptQueue : public JobvexStandin, public ::testing::WithParamInterface<KeptQueueCase> {};
+
+// ZY_Shell's queue, asked to become a pipe queue to FAR, against the
+// stand-in refusing one ordinal: the calls, what the stand-in holds
+// afterwards and what the report says.
+TEST_P(KeptQueue, EndsInServiceAsItWasOrSaysWhy)
+{
+    const KeptQueueCase &c = GetParam();
+    const std::string key = queue_key("ZYplot_model");
+    const char *const texts[][2] = {{"Description", "Plot room, second floor"},
+                                    {"Interpreter", "sh=c:\\tools\\sh.exe -l"},
+                                    {"Interpreter Name", "sh"}};
+    const char *const words[][2] = {{"Kind", "1"}, {"Setting", "7"}, {"Fixed Setting", "1234"}};
+    if (c.exists) {
+        for (const auto &text : texts)
+            set_string(key, text[0], text[1]);
+        for (const auto &word : words)
+            set_dword(key, word[0], (DWORD)atoi(word[1]));
+        set_dword(key, "Enabled", c.enabled);
+        set_dword(key, "Started", c.started);
+    }
+    set_dword(SETTINGS_KEY, c.forced, (DWORD)c.status);
+    take_part(PRODUCT_SHELL);
+    configure_all(1);
+    set_node(PRODUCT_SHELL, 1, "FAR");
+
+    create_queues();
+
+    Lines expected;
+    if (c.exists)
+        expected = {"12 ZYplot_model 122", "12 ZYplot_model 0"};
+    for (const std::string &call : c.calls)
+        expected.push_back(call);
+    EXPECT_EQ(journal(), expected);
+    EXPECT_EQ(queue_dword("ZYplot_model", "Enabled"), c.enabled_after);
+    EXPECT_EQ(queue_dword("ZYplot_model", "Started"), c.started_after);
+    if (c.exists) {
+        // Left in place or made again: every word as it was.
+        for (const auto &text : texts)
+            EXPECT_EQ(get_string(key, text[0]), text[1]) << text[0];
+        for (const auto &word : words)
+            EXPECT_EQ(queue_dword("ZYplot_model", word[0]), (DWORD)atoi(word[1])) << word[0];
+    }
+    std::string line = c.line;
+    for (size_t at; (at = line.find("<S>")) != std::string::npos;)
+        line.replace(at, 3, status_text(c.status));
+    ASSERT_EQ(pass_report_count(), 1);
+    EXPECT_EQ(pass_report_line(0), line);
+    clear_pass_report();
+}
+
+const char RESTORED[] =
+    "ZYplot_model: could not be created anew (<S>); restored as a local batch queue "
+    "(sh=c:\\tools\\sh.exe -l)";
+
+INSTANTIATE_TEST_SUITE_P(
+    ZYplot_model, KeptQueue,
+    ::testing::Values(
+        KeptQueueCase{"RemovalRefused",
+                      true,
+                      1,
+                      1,
+                      "7:ZYplot_model",
+                      87,
+                      {"23 ZYplot_model 0", "6 ZYplot_model 0", "7 ZYplot_model 87",
+                       "22 ZYplot_model 0", "8 ZYplot_model 0"},
+                      1,
+                      1,
+                      "ZYplot_model: not replaced: it could not be removed (<S>); left in place "
+                      "and put back in service (enabled and started as it was)."},
+        KeptQueueCase{"RemovalOfADisabledQueueRefused",
+                      true,
+                      0,
+                      0,
+                      "7:ZYplot_model",
+                      87,
+                      {"23 ZYplot_model 0", "6 ZYplot_model 0", "7 ZYplot_model 87"},
+                      0,
+                      0,
+                      "ZYplot_model: not replaced: it could not be removed (<S>); left in place "
+                      "(disabled and stopped as it was)."},
+        KeptQueueCase{"DisabledQueueRestored",
+                      true,
+                      0,
+                      0,
+                      "4:ZYplot_model:once",
+                      87,
+                      {"23 ZYplot_model 0", "6 ZYplot_model 0", "7 ZYplot_model 0",
+                       "4 ZYplot_model 87", "4 ZYplot_model 0"},
+                      0,
+                      0,
+                      std::string(RESTORED) + " (disabled and stopped as it was)."},
+        KeptQueueCase{"StoppedQueueRestored",
+                      true,
+                      1,
+                      0,
+                      "4:ZYplot_model:once",
+                      87,
+                      {"23 ZYplot_model 0", "6 ZYplot_model 0", "7 ZYplot_model 0",
+                       "4 ZYplot_model 87", "4 ZYplot_model 0", "22 ZYplot_model 0"},
+                      1,
+                      0,
+                      std::string(RESTORED) + " (enabled and stopped as it was)."},
+        KeptQueueCase{"CreatedButNotEnabled",
+                      false,
+                      0,
+                      0,
+                      "22:ZYplot_model",
+                      5,
+                      {"4 ZYplot_model 0", "22 ZYplot_model 5", "8 ZYplot_model 0"},
+                      0,
+                      1,
+                      "ZYplot_model: created, but it could not be put in service: not enabled "
+                      "(<S>) and started."},
+        KeptQueueCase{"CreatedButNotStarted",
+                      false,
+                      0,
+                      0,
+                      "8:ZYplot_model",
+                      87,
+                      {"4 ZYplot_model 0", "22 ZYplot_model 0", "8 ZYplot_model 87"},
+                      1,
+                      0,
+                      "ZYplot_model: created, but it could not be put in service: enabled and "
+                      "not started (<S>)."}),
+    [](const ::testing::TestParamInfo<KeptQueueCase> &info) {
+        return std::string(info.param.name);
+    });

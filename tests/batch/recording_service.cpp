@@ -8,17 +8,12 @@
 
 namespace {
 
-struct Known {
-    int32_t kind;
-    std::string entry;
-};
-
 std::vector<ServiceCall> calls;
 std::map<int, LONG> answers;
 std::map<std::pair<int, std::string>, LONG> queue_answers;
 std::map<std::pair<int, std::string>, LONG> once_answers;
 std::map<std::string, AnswerDamage> damaged;
-std::map<std::string, Known> known;
+std::map<std::string, KnownQueue> known;
 LONG fetch_answer = 0;
 DWORD reported_size = 0;
 
@@ -111,10 +106,24 @@ LONG WINAPI double_remove(const char *queue)
     return status;
 }
 
-// The answer block: record, a two-pointer list, then the entry text.
-DWORD block_size(const Known &queue)
+// The answer block: record, a two-pointer list, then the text field and the
+// entry name when given, and the entry text.
+DWORD block_size(const KnownQueue &queue)
 {
-    return (DWORD)(sizeof(QueueRecord) + 2 * sizeof(char *) + queue.entry.size() + 1);
+    size_t size = sizeof(QueueRecord) + 2 * sizeof(char *) + queue.entry.size() + 1;
+    if (queue.has_text_field)
+        size += queue.text_field.size() + 1;
+    if (queue.has_entry_name)
+        size += queue.entry_name.size() + 1;
+    return (DWORD)size;
+}
+
+char *put_text(char **cursor, const std::string &text)
+{
+    char *start = *cursor;
+    memcpy(start, text.c_str(), text.size() + 1);
+    *cursor += text.size() + 1;
+    return start;
 }
 
 LONG WINAPI double_query(const char *queue, LONG level, void *buffer, DWORD size, DWORD *needed)
@@ -138,12 +147,21 @@ LONG WINAPI double_query(const char *queue, LONG level, void *buffer, DWORD size
         return 0;
     if (size < required)
         return ERROR_INSUFFICIENT_BUFFER;
+    const KnownQueue &described = found->second;
     QueueRecord *record = static_cast<QueueRecord *>(buffer);
     const char **list = reinterpret_cast<const char **>(record + 1);
-    char *text = reinterpret_cast<char *>(list + 2);
-    memcpy(text, found->second.entry.c_str(), found->second.entry.size() + 1);
-    record->kind = found->second.kind;
-    list[0] = text;
+    char *cursor = reinterpret_cast<char *>(list + 2);
+    record->kind = described.kind;
+    record->setting = described.setting;
+    record->fixed_setting = described.fixed_setting;
+    record->enabled_state = described.enabled_state;
+    record->started_state = described.started_state;
+    if (described.has_text_field)
+        record->text_field = put_text(&cursor, described.text_field);
+    if (described.has_entry_name)
+        record->entry_name = put_text(&cursor, described.entry_name);
+    // The entry text last, where TEXT_UNENDED spoils its terminator.
+    list[0] = put_text(&cursor, described.entry);
     list[1] = nullptr;
     record->entries = list;
     auto damage = damaged.find(queue);
@@ -211,7 +229,15 @@ void recording_service_report_size(DWORD size)
 
 void recording_service_know(const std::string &queue, int32_t kind, const std::string &entry)
 {
-    known[queue] = {kind, entry};
+    KnownQueue description = {};
+    description.kind = kind;
+    description.entry = entry;
+    recording_service_know(queue, description);
+}
+
+void recording_service_know(const std::string &queue, const KnownQueue &description)
+{
+    known[queue] = description;
     make_key(queue);
 }
 

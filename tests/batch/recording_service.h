@@ -46,6 +46,22 @@ void recording_service_damage(const std::string &queue, AnswerDamage damage);
 // A queue the service knows, with its kind and first destination or
 // interpreter entry; its queue key is made too.
 void recording_service_know(const std::string &queue, int32_t kind, const std::string &entry);
+// A queue the service knows with every word of its description given:
+// what recording_service_know leaves 0 or null (settings, text field, entry
+// name, the enabled and started state words of the answer).
+struct KnownQueue {
+    int32_t kind;
+    std::string entry;
+    int32_t setting;
+    int32_t fixed_setting;
+    bool has_text_field;
+    std::string text_field;
+    bool has_entry_name;
+    std::string entry_name;
+    int32_t enabled_state;
+    int32_t started_state;
+};
+void recording_service_know(const std::string &queue, const KnownQueue &description);
 
 const std::vector<ServiceCall> &recording_service_calls();
 // The calls as "ordinal queue", in order.
