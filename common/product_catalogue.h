@@ -27,10 +27,14 @@ const int MAX_QUEUE_SLOTS = 9;
 const int NODE_NAME_SIZE = 20;
 const int ALL_SLOT = 0;
 
-// The installation keys of the suite's shell and of ZYN2D under HKLM: their
-// values say where and when the suite was installed.
-const char SHELL_INSTALL_KEY[] = "SOFTWARE\\QUORVANTIS\\ZY_SHELL\\06.00";
-const char ZYN2D_INSTALL_KEY[] = "SOFTWARE\\QUORVANTIS\\ZYN2D\\CurrentVersion";
+// The installation keys under HKLM, whose values say where (and for the
+// shell and ZYN2D when) a product was installed: the product key followed by
+// the suite's release, and for ZYN2D by "CurrentVersion". Registry names
+// ignore letter case; they are spelled here only, as the product keys are.
+const char SHELL_INSTALL_KEY[] = "SOFTWARE\\Quorvantis\\ZY_SHELL\\06.00";
+const char ZYN2D_INSTALL_KEY[] = "SOFTWARE\\Quorvantis\\ZYN2D\\CurrentVersion";
+// The "CurrentVersion" key of a product, formatted with its name.
+const char CURRENT_VERSION_KEY_FORMAT[] = "SOFTWARE\\Quorvantis\\%s\\CurrentVersion";
 
 // The text of slot 0 in the dialog's queue list.
 extern const char ALL_SLOT_NAME[];
@@ -42,6 +46,7 @@ struct ProductEntry {
     int check_mark_id;
     int entry_count;  // slots, the ALL slot included
     const char *product_key;
+    const char *installation_key;
     const char *section_header;
     const char *section_word;
     // queue_names[k] is the queue of slot k; slot 0 is ALL_SLOT_NAME.
@@ -56,6 +61,10 @@ int product_index(ProductCode code);
 
 // The catalogue entry of this code, or nullptr.
 const ProductEntry *product_entry(ProductCode code);
+
+// The entry whose product key ends in this name ("ZY_SHELL"), letter case
+// counting, or nullptr.
+const ProductEntry *product_entry_named(const char *key_name);
 
 // A queue name that several products list is one queue of the batch service.
 struct SharedQueueMember {
