@@ -57,10 +57,9 @@ int reg_find_value(const char *key_path, const char *value_name, char *data, DWO
         for (DWORD index = 0;; index++) {
             char name[REG_TEXT_SIZE];
             BYTE value[REG_TEXT_SIZE];
-            DWORD name_size = REG_TEXT_SIZE;
             DWORD value_size = REG_TEXT_SIZE;
-            if (RegEnumValueA(key, index, name, &name_size, nullptr, nullptr, value,
-                              &value_size) != ERROR_SUCCESS)
+            if (registry_entry(key, REGISTRY_VALUES, index, name, sizeof name, value,
+                               &value_size) != ERROR_SUCCESS)
                 break;
             if (strcmp(name, value_name) == 0) {
                 if (*data_size > 0)
