@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "common/resource_ids.h"
+#include "common/text_compare.h"
 
 const char ALL_SLOT_NAME[] = "ALL";
 
@@ -89,4 +90,43 @@ const ProductEntry *product_entry_named(const char *key_name)
             return &entry;
     }
     return nullptr;
+}
+
+namespace {
+
+struct QueueNameLengths {
+    size_t of[PRODUCT_COUNT][MAX_QUEUE_SLOTS];
+};
+
+// Measured once, so that most names are told apart by their length alone:
+// the queue.lst reader asks for every line it reads.
+QueueNameLengths measure_queue_names()
+{
+    QueueNameLengths lengths = {};
+    for (int i = 0; i < PRODUCT_COUNT; i++) {
+        for (int k = 1; k < ProductCatalogue[i].entry_count; k++)
+            lengths.of[i][k] = strlen(ProductCatalogue[i].queue_names[k]);
+    }
+    return lengths;
+}
+
+}  // namespace
+
+int queue_slot_in(const ProductEntry *product, const char *name, size_t length)
+{
+    static const QueueNameLengths lengths = measure_queue_names();
+    const size_t *known = lengths.of[product - ProductCatalogue];
+    for (int k = 1; k < product->entry_count; k++) {
+        if (same_nocase(name, length, product->queue_names[k], known[k]))
+            return k;
+    }
+    return 0;
+}
+
+int queue_slot(ProductCode code, const char *queue)
+{
+    const ProductEntry *entry = product_entry(code);
+    if (entry == nullptr || queue == nullptr)
+        return 0;
+    return queue_slot_in(entry, queue, strlen(queue));
 }

@@ -3,6 +3,7 @@
 // Constant data; free of windows.h so the host build can use it.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 
 typedef int32_t ProductCode;
@@ -65,6 +66,15 @@ const ProductEntry *product_entry(ProductCode code);
 // The entry whose product key ends in this name ("ZY_SHELL"), letter case
 // counting, or nullptr.
 const ProductEntry *product_entry_named(const char *key_name);
+
+// 1-based position of a queue among the product's queues, names compared
+// without regard to case (the length bytes of name may hold NUL, which
+// matches nothing); 0 when the name is not there.
+int queue_slot_in(const ProductEntry *product, const char *name, size_t length);
+
+// The same for a product code and a whole name; 0 also when the code names
+// no product or the name is null.
+int queue_slot(ProductCode code, const char *queue);
 
 // A queue name that several products list is one queue of the batch service.
 struct SharedQueueMember {
