@@ -19,7 +19,7 @@
 #include "batch/queue_key.h"
 #include "dialog/main_dialog.h"
 #include "common/resource_ids.h"
-#include "store/batch_environment.h"
+#include "common/batch_environment.h"
 #include "products/registry_values.h"
 
 namespace {

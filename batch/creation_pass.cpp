@@ -7,7 +7,6 @@
 #include "common/product_flags.h"
 #include "common/text_copy.h"
 #include "common/registry_key.h"
-#include "batch/queue_slot.h"
 #include "batch/pass_report.h"
 #include "batch/queue_discovery.h"
 #include "batch/queue_key.h"

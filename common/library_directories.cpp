@@ -8,11 +8,6 @@
 
 namespace {
 
-bool is_separator(char c)
-{
-    return c == '\\' || c == '/';
-}
-
 // The length of a directory text without its trailing separators.
 size_t stem_length(const char *dir, size_t length)
 {

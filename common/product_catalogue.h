@@ -3,6 +3,7 @@
 // Constant data; free of windows.h so the host build can use it.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 
 typedef int32_t ProductCode;
@@ -27,10 +28,14 @@ const int MAX_QUEUE_SLOTS = 9;
 const int NODE_NAME_SIZE = 20;
 const int ALL_SLOT = 0;
 
-// The installation keys of the suite's shell and of ZYN2D under HKLM: their
-// values say where and when the suite was installed.
-const char SHELL_INSTALL_KEY[] = "SOFTWARE\\QUORVANTIS\\ZY_SHELL\\06.00";
-const char ZYN2D_INSTALL_KEY[] = "SOFTWARE\\QUORVANTIS\\ZYN2D\\CurrentVersion";
+// The installation keys under HKLM, whose values say where (and for the
+// shell and ZYN2D when) a product was installed: the product key followed by
+// the suite's release, and for ZYN2D by "CurrentVersion". Registry names
+// ignore letter case; they are spelled here only, as the product keys are.
+const char SHELL_INSTALL_KEY[] = "SOFTWARE\\Quorvantis\\ZY_SHELL\\06.00";
+const char ZYN2D_INSTALL_KEY[] = "SOFTWARE\\Quorvantis\\ZYN2D\\CurrentVersion";
+// The "CurrentVersion" key of a product, formatted with its name.
+const char CURRENT_VERSION_KEY_FORMAT[] = "SOFTWARE\\Quorvantis\\%s\\CurrentVersion";
 
 // The text of slot 0 in the dialog's queue list.
 extern const char ALL_SLOT_NAME[];
@@ -42,6 +47,7 @@ struct ProductEntry {
     int check_mark_id;
     int entry_count;  // slots, the ALL slot included
     const char *product_key;
+    const char *installation_key;
     const char *section_header;
     const char *section_word;
     // queue_names[k] is the queue of slot k; slot 0 is ALL_SLOT_NAME.
@@ -56,6 +62,19 @@ int product_index(ProductCode code);
 
 // The catalogue entry of this code, or nullptr.
 const ProductEntry *product_entry(ProductCode code);
+
+// The entry whose product key ends in this name ("ZY_SHELL"), letter case
+// counting, or nullptr.
+const ProductEntry *product_entry_named(const char *key_name);
+
+// 1-based position of a queue among the product's queues, names compared
+// without regard to case (the length bytes of name may hold NUL, which
+// matches nothing); 0 when the name is not there.
+int queue_slot_in(const ProductEntry *product, const char *name, size_t length);
+
+// The same for a product code and a whole name; 0 also when the code names
+// no product or the name is null.
+int queue_slot(ProductCode code, const char *queue);
 
 // A queue name that several products list is one queue of the batch service.
 struct SharedQueueMember {

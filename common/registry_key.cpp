@@ -18,3 +18,12 @@ int read_hklm_value(const char *key, const char *name, DWORD *type, BYTE *data, 
     RegCloseKey(handle);
     return status == ERROR_SUCCESS ? HKLM_VALUE_READ : HKLM_VALUE_MISSING;
 }
+
+LONG registry_entry(HKEY key, RegistryEntryKind kind, DWORD index, char *name, size_t name_size,
+                    BYTE *data, DWORD *data_size)
+{
+    DWORD name_length = (DWORD)name_size;
+    if (kind == REGISTRY_SUBKEYS)
+        return RegEnumKeyExA(key, index, name, &name_length, nullptr, nullptr, nullptr, nullptr);
+    return RegEnumValueA(key, index, name, &name_length, nullptr, nullptr, data, data_size);
+}

@@ -1,13 +1,8 @@
 #include "common/system_calls.h"
 
-#include <io.h>
+#include "common/runtime_descriptor.h"
 
 namespace {
-
-int close_runtime_descriptor(int descriptor)
-{
-    return _close(descriptor);
-}
 
 const SystemCalls REAL_CALLS = {
     MessageBoxA, WinHelpA, RegConnectRegistryA, Sleep, close_runtime_descriptor, fwrite,

@@ -1,15 +1,9 @@
 #include "mount/mount_calls.h"
 
-#include <io.h>
-
+#include "common/runtime_descriptor.h"
 #include "mount/network_calls.h"
 
 namespace {
-
-int close_runtime_descriptor(int descriptor)
-{
-    return _close(descriptor);
-}
 
 const MountCalls REAL_CALLS = {
     RegConnectRegistryA,

@@ -3,15 +3,11 @@
 #include <cstdio>
 #include <cstring>
 
+#include "common/absolute_path.h"
 #include "common/text_compare.h"
 #include "common/text_copy.h"
 
 namespace {
-
-int is_separator(char c)
-{
-    return c == '/' || c == '\\';
-}
 
 void slashes_to_backslashes(char *text)
 {

@@ -2,6 +2,7 @@
 
 #include <cstdio>
 
+#include "common/registry_key.h"
 #include "mount/mount_calls.h"
 
 namespace {
@@ -12,10 +13,9 @@ const char SHARES_KEY[] = "SYSTEM\\CurrentControlSet\\Services\\LanmanServer\\Sh
 long read_share_value(void *context, unsigned long index, char *name, size_t name_size,
                       unsigned char *data, size_t *data_size)
 {
-    DWORD name_length = (DWORD)name_size;
     DWORD data_length = (DWORD)*data_size;
-    LONG status = RegEnumValueA(*(HKEY *)context, index, name, &name_length, nullptr, nullptr,
-                                data, &data_length);
+    LONG status = registry_entry(*(HKEY *)context, REGISTRY_VALUES, index, name, name_size, data,
+                                 &data_length);
     *data_size = data_length;
     return status;
 }

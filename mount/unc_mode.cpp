@@ -59,7 +59,8 @@ int highest_subkey_with_path(const char *key_path, char *name, size_t size)
         return 0;
     int found = 0;
     char subkey[MOUNT_NAME_SIZE];
-    for (DWORD index = 0; RegEnumKeyA(key, index, subkey, sizeof subkey) == ERROR_SUCCESS;
+    for (DWORD index = 0; registry_entry(key, REGISTRY_SUBKEYS, index, subkey, sizeof subkey,
+                                         nullptr, nullptr) == ERROR_SUCCESS;
          index++) {
         if (!subkey_has_path(key, subkey))
             continue;

@@ -5,9 +5,8 @@
 #include <windows.h>
 
 #include <cstdio>
-#include <cstdlib>
-#include <cstring>
 
+#include "common/batch_environment.h"
 #include "common/error_text.h"
 #include "mount/mount_calls.h"
 #include "mount/mount_state.h"
@@ -18,17 +17,6 @@ namespace {
 const int LAST_RUNTIME_DESCRIPTOR = 40;
 const DWORD RETRY_PAUSE_MS = 3000;
 const int DISMOUNT_MESSAGE_SIZE = 512;
-
-// The library's own test for a batch job, decided once per process.
-int batch_environment()
-{
-    static int decided = -1;
-    if (decided < 0) {
-        const char *value = getenv("ENVIRONMENT");
-        decided = value != nullptr && strcmp(value, "BATCH") == 0;
-    }
-    return decided;
-}
 
 // A batch job's log is its standard output, whose descriptor is closed
 // before disconnecting; a duplicate of the handle keeps the log reachable.

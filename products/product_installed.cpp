@@ -15,23 +15,18 @@ namespace {
 
 struct DetectionRow {
     ProductCode code;
-    const char *installation_key;
     const char *executable;
 };
 
+// The executable whose presence shows each product installed; the
+// installation key is the catalogue's.
 const DetectionRow DETECTION_TABLE[] = {
-    {PRODUCT_CLASH, "SOFTWARE\\Quorvantis\\ZY_CLASH\\06.00", "zyclash.exe"},
-    {PRODUCT_DATA, "SOFTWARE\\Quorvantis\\ZY_DATA\\06.00", "zydata.exe"},
-    {PRODUCT_DESIGN, "SOFTWARE\\Quorvantis\\ZY_DESIGN\\06.00", "zydesign.exe"},
-    {PRODUCT_DRAW, "SOFTWARE\\Quorvantis\\ZY_DRAW\\06.00", "zydraw.exe"},
-    {PRODUCT_EQP, "SOFTWARE\\Quorvantis\\ZY_EQP\\06.00", "zyequip.exe"},
-    {PRODUCT_ISO, "SOFTWARE\\Quorvantis\\ZY_ISO\\06.00", "zyisoin.exe"},
-    {PRODUCT_MODEL, "SOFTWARE\\Quorvantis\\ZY_MODEL\\06.00", "zymodel.exe"},
-    {PRODUCT_PROJEC, "SOFTWARE\\Quorvantis\\ZY_PROJEC\\06.00", "zyprojct.exe"},
-    {PRODUCT_REPORT, "SOFTWARE\\Quorvantis\\ZY_REPORT\\06.00", "zyreport.exe"},
-    {PRODUCT_REVIEW, "SOFTWARE\\Quorvantis\\ZY_REVIEW\\06.00", "zyreview.exe"},
-    {PRODUCT_SHELL, SHELL_INSTALL_KEY, "zyshell.exe"},
-    {PRODUCT_ZYN2D, ZYN2D_INSTALL_KEY, "zyn2dexe.exe"},
+    {PRODUCT_CLASH, "zyclash.exe"},   {PRODUCT_DATA, "zydata.exe"},
+    {PRODUCT_DESIGN, "zydesign.exe"}, {PRODUCT_DRAW, "zydraw.exe"},
+    {PRODUCT_EQP, "zyequip.exe"},     {PRODUCT_ISO, "zyisoin.exe"},
+    {PRODUCT_MODEL, "zymodel.exe"},   {PRODUCT_PROJEC, "zyprojct.exe"},
+    {PRODUCT_REPORT, "zyreport.exe"}, {PRODUCT_REVIEW, "zyreview.exe"},
+    {PRODUCT_SHELL, "zyshell.exe"},   {PRODUCT_ZYN2D, "zyn2dexe.exe"},
 };
 
 const char ZYN2D_NAME[] = "ZYN2D";
@@ -62,10 +57,9 @@ int reg_find_value(const char *key_path, const char *value_name, char *data, DWO
         for (DWORD index = 0;; index++) {
             char name[REG_TEXT_SIZE];
             BYTE value[REG_TEXT_SIZE];
-            DWORD name_size = REG_TEXT_SIZE;
             DWORD value_size = REG_TEXT_SIZE;
-            if (RegEnumValueA(key, index, name, &name_size, nullptr, nullptr, value,
-                              &value_size) != ERROR_SUCCESS)
+            if (registry_entry(key, REGISTRY_VALUES, index, name, sizeof name, value,
+                               &value_size) != ERROR_SUCCESS)
                 break;
             if (strcmp(name, value_name) == 0) {
                 if (*data_size > 0)
@@ -112,8 +106,7 @@ int read_current_version(const char *value_name, const char *product_name, char 
                          size_t out_size)
 {
     char key_path[REG_TEXT_SIZE];
-    snprintf(key_path, sizeof key_path, "SOFTWARE\\Quorvantis\\%s\\CurrentVersion",
-             product_name);
+    snprintf(key_path, sizeof key_path, CURRENT_VERSION_KEY_FORMAT, product_name);
     BYTE value[VERSION_TEXT_SIZE];
     DWORD size = VERSION_TEXT_SIZE;
     int found = read_hklm_value(key_path, value_name, nullptr, value, &size);
@@ -142,7 +135,7 @@ int product_installed(ProductCode code)
         return 0;
     char dir[PRODUCT_PATH_SIZE];
     DWORD size = sizeof dir;
-    if (!reg_find_value(row->installation_key, "PathName", dir, &size))
+    if (!reg_find_value(product_entry(code)->installation_key, "PathName", dir, &size))
         return 0;
     if (code == PRODUCT_ZYN2D && !product_version_ok(ZYN2D_NAME))
         return 0;

@@ -2,28 +2,22 @@
 
 #include <windows.h>
 
-#include <cstdio>
-#include <cstring>
 
 #include "common/absolute_path.h"
+#include "common/product_catalogue.h"
 #include "common/registry_key.h"
 #include "common/text_copy.h"
 #include "products/registry_values.h"
 
 int product_path_lookup(const char *product_name, char *dir, size_t dir_size)
 {
-    char key_path[300];
-    int length = strcmp(product_name, "ZYN2D") == 0
-                     ? snprintf(key_path, sizeof key_path, "SOFTWARE\\Quorvantis\\%s\\CurrentVersion",
-                                product_name)
-                     : snprintf(key_path, sizeof key_path, "SOFTWARE\\Quorvantis\\%s\\06.00",
-                                product_name);
-    if (length >= (int)sizeof key_path)
+    const ProductEntry *entry = product_entry_named(product_name);
+    if (entry == nullptr)
         return 0;
     BYTE value[PATH_NAME_SIZE];
     DWORD size = PATH_NAME_SIZE;
     DWORD type = 0;
-    int found = read_hklm_value(key_path, "PathName", &type, value, &size);
+    int found = read_hklm_value(entry->installation_key, "PathName", &type, value, &size);
     if (found == HKLM_KEY_MISSING)
         return 0;
     if (found != HKLM_VALUE_READ || !registry_type_is_text(type)) {

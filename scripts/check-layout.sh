@@ -2,23 +2,25 @@
 # Checks that every include of the product's code runs downward in the order
 # of the house, top to bottom:
 #   app/ -> dialog/ -> batch/ -> store/ -> products/ and mount/ -> common/
-# mount/ (a DLL of its own) includes only common/ and itself; standin/ (the
+# products/ and mount/ stand side by side: neither includes the other, and
+# mount/ (a DLL of its own) includes only common/ and itself. standin/ (the
 # platform) includes only the record layout it implements and itself. No
 # product code includes tests/, bench/ or fuzz/. Prints each include that
 # breaks the order and exits 1 when there is one.
+# Usage: check-layout.sh [CHECKOUT], this checkout by default.
 set -uo pipefail
 
-cd "$(dirname "$0")/.."
+cd "${1:-$(dirname "$0")/..}" || exit 2
 
-rank_of() {
+# The folders that a file of a folder may include besides its own.
+below() {
   case $1 in
-    app) echo 6 ;;
-    dialog) echo 5 ;;
-    batch) echo 4 ;;
-    store) echo 3 ;;
-    products | mount) echo 2 ;;
-    common) echo 1 ;;
-    *) echo 0 ;;
+    app) echo "dialog batch store products mount common" ;;
+    dialog) echo "batch store products mount common" ;;
+    batch) echo "store products mount common" ;;
+    store) echo "products mount common" ;;
+    products | mount) echo "common" ;;
+    *) echo "" ;;
   esac
 }
 
@@ -27,16 +29,8 @@ rank_of() {
 allowed() {
   local folder=$1 target=$2 header=$3
   [ "$target" = "$folder" ] && return 0
-  case $folder in
-    mount) [ "$target" = common ] ;;
-    standin) [ "$header" = batch/queue_record.h ] ;;
-    *)
-      local own target_rank
-      own=$(rank_of "$folder")
-      target_rank=$(rank_of "$target")
-      [ "$target_rank" -gt 0 ] && [ "$target_rank" -le "$own" ]
-      ;;
-  esac
+  [ "$folder" = standin ] && { [ "$header" = batch/queue_record.h ]; return; }
+  [[ " $(below "$folder") " == *" $target "* ]]
 }
 
 status=0

@@ -56,60 +56,57 @@ void reset_machine_snapshot()
     }
 }
 
-}  // namespace
-
-void transfer_queue_config(int16_t direction, ProductCode code, NodeSlots nodes,
-                           int32_t *overwrite)
+// The product index a transfer copies, or -1 when it copies nothing:
+// PRODUCT_ALL resets the store, and a code that names no product empties
+// slot 0 of a load's arrays (exists may be null).
+int transfer_target(int16_t direction, ProductCode code, void (*reset_store)(), NodeSlots nodes,
+                    int32_t *overwrite, int32_t *exists)
 {
     if (code == PRODUCT_ALL) {
-        reset_queue_config();
-        return;
+        reset_store();
+        return -1;
     }
     int i = product_index(code);
-    if (i < 0) {
-        if (direction == CONFIG_LOAD) {
-            nodes[0][0] = '\0';
-            overwrite[0] = 0;
-        }
-        return;
+    if (i < 0 && direction == CONFIG_LOAD) {
+        nodes[0][0] = '\0';
+        overwrite[0] = 0;
+        if (exists != nullptr)
+            exists[0] = 0;
     }
-    int count = ProductCatalogue[i].entry_count;
-    if (direction == CONFIG_LOAD) {
-        copy_slots(nodes, queue_config[i].node, count);
-        copy_flags(overwrite, queue_config[i].overwrite, count);
-    } else {
-        copy_slots(queue_config[i].node, nodes, count);
-        copy_flags(queue_config[i].overwrite, overwrite, count);
-    }
+    return i;
+}
+
+// One product's slots between a store and a caller's arrays; the exists
+// flags only where both have them.
+void transfer_slots(int16_t direction, int count, NodeSlots store_nodes, NodeSlots nodes,
+                    int32_t *store_overwrite, int32_t *overwrite, int32_t *store_exists,
+                    int32_t *exists)
+{
+    bool load = direction == CONFIG_LOAD;
+    copy_slots(load ? nodes : store_nodes, load ? store_nodes : nodes, count);
+    copy_flags(load ? overwrite : store_overwrite, load ? store_overwrite : overwrite, count);
+    if (store_exists != nullptr)
+        copy_flags(load ? exists : store_exists, load ? store_exists : exists, count);
+}
+
+}  // namespace
+
+void transfer_queue_config(int16_t direction, ProductCode code, NodeSlots nodes, int32_t *overwrite)
+{
+    int i = transfer_target(direction, code, reset_queue_config, nodes, overwrite, nullptr);
+    if (i >= 0)
+        transfer_slots(direction, ProductCatalogue[i].entry_count, queue_config[i].node, nodes,
+                       queue_config[i].overwrite, overwrite, nullptr, nullptr);
 }
 
 void transfer_machine_snapshot(int16_t direction, ProductCode code, NodeSlots nodes,
                                int32_t *overwrite, int32_t *exists)
 {
-    if (code == PRODUCT_ALL) {
-        reset_machine_snapshot();
-        return;
-    }
-    int i = product_index(code);
-    if (i < 0) {
-        if (direction == CONFIG_LOAD) {
-            nodes[0][0] = '\0';
-            overwrite[0] = 0;
-            exists[0] = 0;
-        }
-        return;
-    }
-    int count = ProductCatalogue[i].entry_count;
-    ProductSnapshot &s = machine_snapshot[i];
-    if (direction == CONFIG_LOAD) {
-        copy_slots(nodes, s.node, count);
-        copy_flags(overwrite, s.overwrite, count);
-        copy_flags(exists, s.exists, count);
-    } else {
-        copy_slots(s.node, nodes, count);
-        copy_flags(s.overwrite, overwrite, count);
-        copy_flags(s.exists, exists, count);
-    }
+    int i = transfer_target(direction, code, reset_machine_snapshot, nodes, overwrite, exists);
+    if (i >= 0)
+        transfer_slots(direction, ProductCatalogue[i].entry_count, machine_snapshot[i].node, nodes,
+                       machine_snapshot[i].overwrite, overwrite, machine_snapshot[i].exists,
+                       exists);
 }
 
 int common_node(NodeSlots nodes, int count)

@@ -7,7 +7,7 @@
 #include "common/suite_library.h"
 #include "common/system_calls.h"
 #include "mount/zynmount.h"
-#include "store/batch_environment.h"
+#include "common/batch_environment.h"
 
 namespace {
 

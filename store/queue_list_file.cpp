@@ -5,7 +5,7 @@
 
 #include <cstddef>
 
-#include "store/batch_environment.h"
+#include "common/batch_environment.h"
 #include "store/config_state.h"
 #include "store/queue_list_bytes.h"
 #include "store/queue_list_location.h"

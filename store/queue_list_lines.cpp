@@ -59,14 +59,11 @@ size_t length_without_trailing_controls(const char *text, size_t length)
 // Lengths of the catalogue's words, so that most keys are told apart
 // without comparing a character.
 size_t section_word_length[PRODUCT_COUNT];
-size_t queue_name_length[PRODUCT_COUNT][MAX_QUEUE_SLOTS];
 
 void measure_catalogue_words()
 {
     for (int i = 0; i < PRODUCT_COUNT; i++) {
         section_word_length[i] = strlen(ProductCatalogue[i].section_word);
-        for (int k = 1; k < ProductCatalogue[i].entry_count; k++)
-            queue_name_length[i][k] = strlen(ProductCatalogue[i].queue_names[k]);
     }
 }
 
@@ -134,18 +131,6 @@ int take_value(bool has_rest, Piece rest, char *value)
     return 1;
 }
 
-// The slot of a queue key in the current product, or 0 when it names none
-// of the product's queues.
-int queue_slot(const ProductEntry *product, const char *key, size_t key_length)
-{
-    const size_t *lengths = queue_name_length[product - ProductCatalogue];
-    for (int k = 1; k < product->entry_count; k++) {
-        if (same_nocase(key, key_length, product->queue_names[k], lengths[k]))
-            return k;
-    }
-    return 0;
-}
-
 // The working slots of the current product, loaded from queue_config at
 // its first change so that storing them keeps its overwrite flags. They go
 // back to queue_config once, at the end of the file, rather than line by
@@ -208,7 +193,7 @@ void judge_queue_list_line(QueueListReadState *state, const char *text, size_t l
             memcpy(nodes[k], value, NODE_NAME_SIZE);
         return;
     }
-    int slot = queue_slot(product, line.text, key_length);
+    int slot = queue_slot_in(product, line.text, key_length);
     if (slot == 0 || !take_value(has_rest, rest, value))
         return;
     memcpy(working_nodes(state)[slot], value, NODE_NAME_SIZE);

@@ -106,3 +106,30 @@ TEST(ProductCatalogue, SharedQueuesNameTheSlotsThatListThem)
         }
     }
 }
+
+TEST(QueueSlot, PositionInTheProductsListIgnoringCase)
+{
+    struct Case {
+        ProductCode code;
+        const char *queue;
+        int slot;
+    };
+    const Case cases[] = {
+        {PRODUCT_CLASH, "ZYreport", 1},
+        {PRODUCT_CLASH, "zyCLASH_checker", 3},
+        {PRODUCT_PROJEC, "ZYreport", 7},
+        {PRODUCT_PROJEC, "ZY_TLprop", 8},
+        {PRODUCT_ZYN2D, "ZYarchival", 2},
+        {PRODUCT_REPORT, "ZYreport", 1},
+        {PRODUCT_DRAW, "ZYplot", 2},
+        {PRODUCT_SHELL, "ZYplot", 0},
+        {PRODUCT_DRAW, "ZYplot_model", 0},
+        {PRODUCT_CLASH, "ALL", 0},
+        {7, "ZYreport", 0},
+        {PRODUCT_NONE, "ZYreport", 0},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.queue);
+        EXPECT_EQ(queue_slot(c.code, c.queue), c.slot);
+    }
+}

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "common/system_calls.h"
-#include "store/batch_environment.h"
+#include "common/batch_environment.h"
 #include "store/config_state.h"
 #include "tests/store/queue_list_example.h"
 #include "tests/support/scratch_registry.h"

@@ -1,4 +1,4 @@
-#include "store/batch_environment.h"
+#include "common/batch_environment.h"
 
 #include <cstdlib>
 #include <cstring>
