@@ -256,7 +256,7 @@ TEST_F(RunFlow, FailedQueuesAreReportedOnceAndTheExitCodeIsThree)
         {"restore refused too", true, "4:ZYloadeqp", 87, 3,
          "the queue is LOST, it was a pipe queue to ZYloadeqp@OLD.", nullptr},
         {"removal refused", true, "7:ZYloadeqp", 5, 3,
-         "ZYloadeqp: left as it was, not replaced: it could not be removed (status 5: ",
+         "ZYloadeqp: not replaced: it could not be removed (status 5: ",
          "ZYloadeqp@OLD"},
         {"new queue refused", false, "4", 87, 3,
          "ZYloadeqp: could not be created (status 87: ", nullptr},
