@@ -3,8 +3,8 @@
 #include <cstdio>
 #include <cstring>
 
+#include "app/exit_codes.h"
 #include "app/report_fields.h"
-#include "app/run_flow.h"
 #include "batch/creation_pass.h"
 #include "batch/jobvex_binding.h"
 #include "batch/pass_report.h"
@@ -19,8 +19,6 @@
 const char APPLY_HEADER[] = "product\tqueue\tresult\tdetail";
 
 namespace {
-
-const int EXIT_NOTHING_TO_DO = 4;
 
 // A queue that was missing before the pass, under the first product of the
 // walk that asked for it.
@@ -200,5 +198,5 @@ int apply_missing_queues(ApplyReport *report)
     pass_report_lines(report);
     if (still_missing > 0 || pass_report_count() > 0 || jobvex_unusable())
         return EXIT_QUEUES_NOT_CREATED;
-    return 0;
+    return EXIT_DONE;
 }

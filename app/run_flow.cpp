@@ -1,16 +1,14 @@
 #include "app/run_flow.h"
 
-#include <cstring>
 #include <ctime>
 
 #include "app/command_options.h"
-#include "app/install_age.h"
+#include "app/service_check.h"
 #include "app/usage_text.h"
 #include "app/windowless_run.h"
 #include "common/centre_dialog.h"
 #include "common/product_flags.h"
 #include "common/program_instance.h"
-#include "common/registry_key.h"
 #include "common/system_calls.h"
 #include "batch/creation_pass.h"
 #include "batch/jobvex_binding.h"
@@ -20,52 +18,16 @@
 #include "dialog/main_dialog.h"
 #include "common/resource_ids.h"
 #include "common/batch_environment.h"
-#include "products/registry_values.h"
 
-namespace {
-
-const char BATCH_SERVICE_KEY[] = "SOFTWARE\\Quorvantis\\Batch Service";
-
-const char MISSING_SERVICE_CAPTION[] = "ZYShell Warning";
-const char MISSING_SERVICE_TEXT[] =
-    "NQS is not Installed in this workstation. \n Note that batch services WILL NOT be "
-    "available.\n\nPlease see Administrator for assistance.  ";
-
-// The install date of ZY_Shell's installation key, or of ZYN2D's when
-// ZY_Shell's does not open, when it holds a 4-byte number.
-int read_install_date(uint32_t *install_date)
-{
-    DWORD type = 0;
-    BYTE data[8];
-    DWORD size = sizeof data;
-    int found = read_hklm_value(SHELL_INSTALL_KEY, "InstallDate", &type, data, &size);
-    if (found == HKLM_KEY_MISSING) {
-        size = sizeof data;
-        found = read_hklm_value(ZYN2D_INSTALL_KEY, "InstallDate", &type, data, &size);
-    }
-    return found == HKLM_VALUE_READ && registry_number(type, data, size, install_date);
-}
-
-}  // namespace
+// The dialog's end codes are the program's exit codes.
+static_assert(DIALOG_CREATE == EXIT_DONE && DIALOG_CANCEL == EXIT_CANCELLED &&
+                  DIALOG_EXIT == EXIT_CHOICES_KEPT && DIALOG_NOTHING_TO_DO == EXIT_NOTHING_TO_DO,
+              "a dialog's end code is handed on as the exit code");
 
 void set_quiet_mode(const char *command_line)
 {
     int32_t quiet = run_mode(command_line) == RUN_QUIET ? 1 : -1;
     product_flag(FLAG_WRITE, PRODUCT_NONE, &quiet);
-}
-
-int batch_service_present()
-{
-    return hklm_key_exists(BATCH_SERVICE_KEY);
-}
-
-void warn_missing_service(uint32_t now)
-{
-    uint32_t install_date = 0;
-    int known = read_install_date(&install_date);
-    if (known && installed_recently(now, install_date))
-        system_calls.message_box(nullptr, MISSING_SERVICE_TEXT, MISSING_SERVICE_CAPTION,
-                                 MB_TASKMODAL | MB_ICONWARNING | MB_OK);
 }
 
 int run_trellis(HINSTANCE instance, const char *command_line)
@@ -75,24 +37,33 @@ int run_trellis(HINSTANCE instance, const char *command_line)
     RunMode mode = run_mode(command_line);
     if (mode == RUN_USAGE) {
         show_usage();
-        return 0;
+        return EXIT_DONE;
+    }
+    if (mode == RUN_EXTRA_WORDS) {
+        // A script that wrote more than the option learns how to write it,
+        // and nothing runs on a guess of what was meant. Never in a box: no
+        // one may be at the screen to close it.
+        write_usage();
+        return EXIT_EXTRA_WORDS;
     }
     if (mode == RUN_LIST || mode == RUN_APPLY)
         return run_windowless(mode);
     if (!batch_service_present()) {
         warn_missing_service((uint32_t)time(nullptr));
-        return 0;
+        return EXIT_DONE;
     }
     if (mode == RUN_QUIET) {
         // Decided before any window: a log-on script runs this at every
         // log-on, and a dialog made only to be ended flashes on the screen.
         int lacking[PRODUCT_COUNT];
         if (products_lacking_queues(lacking) == 0)
-            return DIALOG_NOTHING_TO_DO;
+            return EXIT_NOTHING_TO_DO;
         keep_products_lacking_queues(lacking);
     }
-    INT_PTR end_code = DialogBoxParamA(instance, MAKEINTRESOURCEA(IDD_MAIN), nullptr,
-                                       main_dialog_proc, 0);
+    INT_PTR end_code =
+        DialogBoxParamA(instance, MAKEINTRESOURCEA(IDD_MAIN), nullptr, main_dialog_proc, 0);
+    if (end_code == -1)
+        return EXIT_NO_DIALOG;
     if (end_code == DIALOG_CREATE) {
         HWND progress = CreateDialogParamA(instance, MAKEINTRESOURCEA(IDD_PROGRESS), nullptr,
                                            centre_dialog_proc, 0);

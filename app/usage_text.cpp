@@ -9,31 +9,36 @@
 
 const char USAGE_CAPTION[] = "ZYN Queue Creation";
 
+// One option a line, with no tab columns: a message box shows tabs at its
+// own stops, and wraps a long line at a blank where the box ends.
 const char USAGE_TEXT[] =
     "Usage: trellis.exe [-q | -list | -apply | -?]\n"
     "\n"
-    "(none)\tthe dialog: choose products and nodes, then create the queues.\n"
-    "-q\tquiet mode: ends at once when no installed product lacks a queue,\n"
-    "\telse opens the dialog.\n"
-    "-list\tno window, no change: one line per queue of every product\n"
-    "\t(installed, exists, kind, destination, node in queue.lst).\n"
-    "-apply\tno window: creates the missing queues of the installed products\n"
-    "\tthat lack some, with the nodes of queue.lst; never replaces or\n"
-    "\tremoves a queue, never writes queue.lst.\n"
-    "-?, /?, -h\tthis text.\n"
+    "No option: the dialog; choose products and nodes, then create the queues.\n"
+    "-q: quiet mode; ends at once when no installed product lacks a queue, else opens the "
+    "dialog.\n"
+    "-list: no window, no change; one line per queue of every product, with its state "
+    "beside what queue.lst asks.\n"
+    "-apply: no window; creates the missing queues of the installed products with the nodes "
+    "of queue.lst; never replaces or removes a queue, never writes queue.lst.\n"
+    "-?, /?, -h: this text.\n"
     "\n"
-    "-list and -apply write to standard output when it is redirected\n"
-    "(trellis.exe -list > report.txt), else to the console trellis was\n"
-    "started from. Only an administrator may create queues.\n"
+    "-q must be the whole command line, exactly. The other options may be written in any "
+    "case, in quotes or not, with blanks around them, but alone: with a further word trellis "
+    "writes this text and ends with 5.\n"
+    "-list and -apply write to standard output when it is redirected "
+    "(trellis.exe -list > report.txt), else to the console trellis was started from. Only an "
+    "administrator may create queues.\n"
     "\n"
     "Exit codes:\n"
-    "0\tdone: every queue asked for was created (-list: reported),\n"
-    "\tor the batch service is not installed\n"
-    "1\tCancel\n"
-    "2\tExit\n"
-    "3\ta queue was not created as asked, or jobvex.dll could not be used\n"
-    "4\tnothing to do (-q, -apply)\n"
-    "-1\tthe dialog could not be created\n";
+    "0: done: every queue asked for was created (-list: reported), or the batch service is "
+    "not installed\n"
+    "1: Cancel\n"
+    "2: Exit\n"
+    "3: a queue was not created as asked, or jobvex.dll could not be used\n"
+    "4: nothing to do (-q, -apply)\n"
+    "5: an option followed by further words\n"
+    "-1: the dialog could not be created\n";
 
 void show_usage()
 {
@@ -43,4 +48,10 @@ void show_usage()
         return;
     }
     system_calls.message_box(nullptr, USAGE_TEXT, USAGE_CAPTION, MB_OK | MB_ICONINFORMATION);
+}
+
+void write_usage()
+{
+    open_windowless_output();
+    output_text(USAGE_TEXT);
 }

@@ -7,3 +7,7 @@ extern const char USAGE_TEXT[];
 // On standard output when it is redirected, else in a message box titled
 // USAGE_CAPTION.
 void show_usage();
+
+// To the output of a run without windows (app/windowless_output.h), never
+// in a box.
+void write_usage();

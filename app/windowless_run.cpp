@@ -2,8 +2,9 @@
 
 #include <ctime>
 
+#include "app/exit_codes.h"
 #include "app/missing_queue_apply.h"
-#include "app/run_flow.h"
+#include "app/service_check.h"
 #include "app/windowless_output.h"
 #include "app/workstation_listing.h"
 #include "mount/zynmount.h"
@@ -25,14 +26,14 @@ int run_list(int service_present)
     int usable = list_workstation(service_present, &listing);
     for (int i = 0; i < listing.count; i++)
         output_line(listing.lines[i]);
-    return usable ? 0 : EXIT_QUEUES_NOT_CREATED;
+    return usable ? EXIT_DONE : EXIT_QUEUES_NOT_CREATED;
 }
 
 int run_apply(int service_present)
 {
     if (!service_present) {
         output_text(SERVICE_ABSENT_TEXT);
-        return 0;
+        return EXIT_DONE;
     }
     static ApplyReport report;
     int exit_code = apply_missing_queues(&report);

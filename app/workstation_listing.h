@@ -5,8 +5,9 @@
 // Tab-separated lines (app/report_fields.h), in this order:
 //   service    present | absent | unusable
 //   queue.lst  read | absent | unreadable   <full path>   <why not read, or ->
-//   product  installed  queue  exists  kind  destination  queue.lst node
-//   then one line per queue of each product, in the dialog's product order.
+//   product  installed  queue  exists  kind  destination  queue.lst node  state
+//   then one line per queue of each product, in the dialog's product order,
+//   its state that of app/queue_state.h.
 #pragma once
 
 #include <cstddef>
@@ -26,6 +27,7 @@ struct WorkstationListing {
 };
 
 // Reads queue.lst and asks about every queue of every product; service_present
-// is whether the batch service's key opened. Answers 1 when the batch
-// service's library could be used (or was never needed), 0 when it could not.
+// is whether the batch service's key opened; with it, the batch service's
+// library is always tried. Answers 1 when the library could be used (or the
+// service is absent), 0 when it could not.
 int list_workstation(int service_present, WorkstationListing *listing);

@@ -2,29 +2,111 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 #include "app/command_options.h"
 #include "app/report_fields.h"
 
-TEST(CommandOptions, EachOptionOnlyWhenTheWholeTextIsExactlyIt)
+TEST(CommandOptions, QuietOnlyForExactlyDashQTheOthersAsTheRuntimeSplitsWords)
 {
     const struct {
         const char *command_line;
         RunMode mode;
     } cases[] = {
-        {"", RUN_DIALOG},          {nullptr, RUN_DIALOG},     {"-q", RUN_QUIET},
-        {"-Q", RUN_DIALOG},        {"-q ", RUN_DIALOG},       {"/q", RUN_DIALOG},
-        {"-list", RUN_LIST},       {"-list ", RUN_DIALOG},    {" -list", RUN_DIALOG},
-        {"-LIST", RUN_DIALOG},     {"/list", RUN_DIALOG},     {"-lis", RUN_DIALOG},
-        {"-apply", RUN_APPLY},     {"-Apply", RUN_DIALOG},    {"-apply -q", RUN_DIALOG},
-        {"-list -apply", RUN_DIALOG}, {"-?", RUN_USAGE},      {"/?", RUN_USAGE},
-        {"-h", RUN_USAGE},         {"-H", RUN_DIALOG},        {"/h", RUN_DIALOG},
-        {"-help", RUN_DIALOG},     {"?", RUN_DIALOG},
+        // No option, or none of ours: the dialog.
+        {"", RUN_DIALOG},
+        {nullptr, RUN_DIALOG},
+        {"   ", RUN_DIALOG},
+        {"\"\"", RUN_DIALOG},
+        {"/list", RUN_DIALOG},
+        {"-lis", RUN_DIALOG},
+        {"-listing", RUN_DIALOG},
+        {"-help", RUN_DIALOG},
+        {"?", RUN_DIALOG},
+        {"/h", RUN_DIALOG},
+        {"-sync", RUN_DIALOG},
+        // "-q" byte for byte, nothing else.
+        {"-q", RUN_QUIET},
+        {"-Q", RUN_DIALOG},
+        {"-q ", RUN_DIALOG},
+        {" -q", RUN_DIALOG},
+        {"/q", RUN_DIALOG},
+        {"\"-q\"", RUN_DIALOG},
+        {"-q -list", RUN_DIALOG},
+        // Blanks around the option never matter: cmd hands "-list " to
+        // "trellis.exe -list > r.txt".
+        {"-list", RUN_LIST},
+        {"-list ", RUN_LIST},
+        {" -list", RUN_LIST},
+        {"\t-apply \t", RUN_APPLY},
+        // Any case.
+        {"-LIST", RUN_LIST},
+        {"-Apply", RUN_APPLY},
+        {"-H", RUN_USAGE},
+        // Quotes, as the runtime reads them.
+        {"\"-list\"", RUN_LIST},
+        {"\"-li\"st", RUN_LIST},
+        {"\"-list \"", RUN_DIALOG},
+        {"\"-apply", RUN_APPLY},
+        {"\"-list\"\"\"", RUN_DIALOG},
+        {"-?", RUN_USAGE},
+        {"/?", RUN_USAGE},
+        {"-h", RUN_USAGE},
+        // Further words, an empty quoted one among them.
+        {"-list -apply", RUN_EXTRA_WORDS},
+        {"-apply -q", RUN_EXTRA_WORDS},
+        {"-list \"\"", RUN_EXTRA_WORDS},
+        {"-? extra words", RUN_EXTRA_WORDS},
+        {"-list > r.txt", RUN_EXTRA_WORDS},
+        {"\"-list\"x y", RUN_DIALOG},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.command_line != nullptr ? c.command_line : "(null)");
         EXPECT_EQ(run_mode(c.command_line), c.mode);
     }
+}
+
+TEST(CommandOptions, WordsSplitByTheRuntimesRules)
+{
+    const struct {
+        const char *text;
+        std::vector<std::string> words;
+    } cases[] = {
+        {"a b\tc", {"a", "b", "c"}},
+        {"\"a b\" c", {"a b", "c"}},
+        {"a\"b c\"d", {"ab cd"}},
+        {"\"\" a", {"", "a"}},
+        // Backslashes are kept unless a double quote follows them.
+        {"C:\\ZYN\\trellis\\ x", {"C:\\ZYN\\trellis\\", "x"}},
+        {"a\\\\\"b c\"", {"a\\b c"}},
+        {"a\\\"b", {"a\"b"}},
+        {"a\\\\\\\"b", {"a\\\"b"}},
+        // Two double quotes inside a quoted part are one kept quote.
+        {"\"a\"\"b\" c", {"a\"b", "c"}},
+        // A quoted part the text ends in is kept as it stands.
+        {"\"a b", {"a b"}},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.text);
+        std::vector<std::string> words;
+        char word[COMMAND_WORD_SIZE];
+        for (const char *rest = next_command_word(c.text, word, sizeof word); rest != nullptr;
+             rest = next_command_word(rest, word, sizeof word))
+            words.push_back(word);
+        EXPECT_EQ(words, c.words);
+    }
+}
+
+TEST(CommandOptions, ALongWordIsCutInItsBufferAndStaysOneWord)
+{
+    std::string text = std::string(200, 'x') + " y";
+    char word[8];
+    const char *rest = next_command_word(text.c_str(), word, sizeof word);
+    EXPECT_STREQ(word, "xxxxxxx");
+    ASSERT_NE(rest, nullptr);
+    EXPECT_STREQ(next_command_word(rest, word, sizeof word), "");
+    EXPECT_STREQ(word, "y");
+    EXPECT_EQ(run_mode(("-list" + std::string(300, 't')).c_str()), RUN_DIALOG);
 }
 
 TEST(ReportFields, FieldsAreTabSeparatedNeverEmptyAndNeverSplitALine)

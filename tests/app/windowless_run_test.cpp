@@ -64,23 +64,23 @@ TEST_F(WindowlessRun, ListShowsEveryQueueBesideWhatQueueListAsks)
     EXPECT_STREQ(listing.lines[0], "service\tpresent");
     EXPECT_EQ(std::string(listing.lines[1]), "queue.lst\tread\t" + queue_list_path() + "\t-");
     EXPECT_STREQ(listing.lines[2],
-                 "product\tinstalled\tqueue\texists\tkind\tdestination\tqueue.lst node");
+                 "product\tinstalled\tqueue\texists\tkind\tdestination\tqueue.lst node\tstate");
 
     std::map<std::string, std::string> lines = queue_lines(listing);
     EXPECT_EQ(lines.size(), 31u) << "one line per queue of each product";
     const char *expected[] = {
-        "ZY_Clash\tyes\tZYreport\tyes\tpipe\tZYreport@SRV1\tlocal",
-        "ZY_Clash\tyes\tZYclash_server\tyes\tbatch\tlocal\tlocal",
-        "ZY_Clash\tyes\tZYclash_checker\tno\t-\t-\tSRV9",
+        "ZY_Clash\tyes\tZYreport\tyes\tpipe\tZYreport@SRV1\tlocal\tdiffers",
+        "ZY_Clash\tyes\tZYclash_server\tyes\tbatch\tlocal\tlocal\tok",
+        "ZY_Clash\tyes\tZYclash_checker\tno\t-\t-\tSRV9\tmissing",
         "ZY_Model\tyes\tZYmodel_builder\tyes\tunknown\tunknown: its destination "
         "\"\\\\AVERYLONGNODENAME123\\ZYmodel_builder\" names no node of at most 19 "
-        "characters\tPLOTSRV",
-        "ZY_Projec\tyes\tZYarchival\tyes\tpipe\t\\\\ARCH1\\ZYarchival\tlocal",
-        "ZY_Projec\tyes\tZYreport\tyes\tpipe\tZYreport@SRV1\tlocal",
-        "ZY_Projec\tyes\tZYcopy_model\tno\t-\t-\tlocal",
-        "ZY_Report\tno\tZYreport\tyes\tpipe\tZYreport@SRV1\tlocal",
-        "ZYN2D\tno\tZYarchival\tyes\tpipe\t\\\\ARCH1\\ZYarchival\tlocal",
-        "ZY_Data\tno\tZYreference\tno\t-\t-\tlocal",
+        "characters\tPLOTSRV\tunknown",
+        "ZY_Projec\tyes\tZYarchival\tyes\tpipe\t\\\\ARCH1\\ZYarchival\tlocal\tdiffers",
+        "ZY_Projec\tyes\tZYreport\tyes\tpipe\tZYreport@SRV1\tlocal\tdiffers",
+        "ZY_Projec\tyes\tZYcopy_model\tno\t-\t-\tlocal\tmissing",
+        "ZY_Report\tno\tZYreport\tyes\tpipe\tZYreport@SRV1\tlocal\t-",
+        "ZYN2D\tno\tZYarchival\tyes\tpipe\t\\\\ARCH1\\ZYarchival\tlocal\t-",
+        "ZY_Data\tno\tZYreference\tno\t-\t-\tlocal\t-",
     };
     for (const char *line : expected)
         EXPECT_EQ(lines[line_key(line)], line);
@@ -116,7 +116,7 @@ TEST_F(WindowlessRun, ListSaysWhyNoQueueListWasRead)
         EXPECT_EQ(queue_lines(listing)["ZY_Model\tZYmodel_builder"],
                   std::string("ZY_Model\tyes\tZYmodel_builder\tyes\tunknown\tunknown: its "
                               "destination \"\\\\AVERYLONGNODENAME123\\ZYmodel_builder\" names "
-                              "no node of at most 19 characters\t-"));
+                              "no node of at most 19 characters\t-\tunknown"));
     }
 }
 

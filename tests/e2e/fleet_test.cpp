@@ -57,9 +57,10 @@ protected:
     // trellis.exe started from its own directory as a script starts it,
     // to its end; the report it wrote.
     std::string run_trellis(const std::string &arguments, DWORD exit_code,
-                            const std::string &project_address = computer_name())
+                            const std::string &project_address = computer_name(),
+                            int libraries = WITH_BOTH)
     {
-        start_trellis_for_project(built, arguments, WITH_BOTH, project, project_address);
+        start_trellis_for_project(built, arguments, libraries, project, project_address);
         EXPECT_EXIT_CODE(exit_code);
         EXPECT_TRUE(windows_seen.empty()) << "a window: " << windows_seen[0];
         return text_of_file(output_file);
@@ -99,24 +100,87 @@ TEST_F(FleetRun, ListReportsTheWorkstationAndChangesNothing)
     std::string before = describe_queues(service_queues());
     std::string report = run_trellis("-list", 0);
 
-    EXPECT_EQ(report.rfind("service\tpresent\nqueue.lst\tread\t" + queue_list + "\t-\n"
-                           "product\tinstalled\tqueue\texists\tkind\tdestination\tqueue.lst node\n",
+    EXPECT_EQ(report.rfind("service\tpresent\nqueue.lst\tread\t" + queue_list +
+                               "\t-\n"
+                               "product\tinstalled\tqueue\texists\tkind\tdestination\tqueue.lst "
+                               "node\tstate\n",
                            0),
               0u)
         << report;
     for (const char *line : {
-             "ZY_Clash\tyes\tZYreport\tno\t-\t-\tlocal",
-             "ZY_Model\tyes\tZYmodel_builder\tno\t-\t-\tPLOTSRV",
-             "ZY_Projec\tyes\tZYcreate_model\tyes\tbatch\tlocal\tlocal",
-             "ZY_Projec\tyes\tZYarchival\tyes\tpipe\t\\\\ARCH1\\ZYarchival\tARCH1",
-             "ZYN2D\tno\tZYarchival\tyes\tpipe\t\\\\ARCH1\\ZYarchival\tlocal",
-             "ZY_Draw\tno\tZYplot\tno\t-\t-\tlocal",
+             "ZY_Clash\tyes\tZYreport\tno\t-\t-\tlocal\tmissing",
+             "ZY_Model\tyes\tZYmodel_builder\tno\t-\t-\tPLOTSRV\tmissing",
+             "ZY_Projec\tyes\tZYcreate_model\tyes\tbatch\tlocal\tlocal\tok",
+             "ZY_Projec\tyes\tZYarchival\tyes\tpipe\t\\\\ARCH1\\ZYarchival\tARCH1\tok",
+             "ZYN2D\tno\tZYarchival\tyes\tpipe\t\\\\ARCH1\\ZYarchival\tlocal\t-",
+             "ZY_Draw\tno\tZYplot\tno\t-\t-\tlocal\t-",
          })
         EXPECT_TRUE(has_line(report, line)) << line << "\nin:\n" << report;
     EXPECT_EQ(describe_queues(service_queues()), before);
     EXPECT_EQ(read_file_bytes(queue_list), QUEUE_LIST);
     EXPECT_FALSE(journal_has_ordinal("4"));
     EXPECT_FALSE(journal_has_ordinal("7"));
+}
+
+TEST_F(FleetRun, ListSaysWhichQueuesDifferFromQueueList)
+{
+    sample_like_workstation();
+    // queue.lst now asks ZYarchival for ARCH2; ZYmodel_builder is on
+    // PLOTSRV in the other destination form and another case.
+    const char moved[] =
+        "[ZY_Model Queues]\r\nnode=PLOTSRV\r\n\r\n"
+        "[ZY_Projec Queues]\r\nnode=\r\nZYarchival=ARCH2\r\n";
+    scratch->write_file("project\\queue.lst", moved);
+    registry_add_queue("ZYmodel_builder", KIND_PIPE, "ZYmodel_builder@plotsrv");
+    std::string report = run_trellis("-list", 0);
+
+    for (const char *line : {
+             "ZY_Clash\tyes\tZYreport\tno\t-\t-\tlocal\tmissing",
+             "ZY_Model\tyes\tZYmodel_builder\tyes\tpipe\tZYmodel_builder@plotsrv\tPLOTSRV\tok",
+             "ZY_Projec\tyes\tZYcreate_model\tyes\tbatch\tlocal\tlocal\tok",
+             "ZY_Projec\tyes\tZYarchival\tyes\tpipe\t\\\\ARCH1\\ZYarchival\tARCH2\tdiffers",
+             "ZYN2D\tno\tZYarchival\tyes\tpipe\t\\\\ARCH1\\ZYarchival\tlocal\t-",
+         })
+        EXPECT_TRUE(has_line(report, line)) << line << "\nin:\n" << report;
+    EXPECT_FALSE(journal_has_ordinal("4"));
+    EXPECT_FALSE(journal_has_ordinal("7"));
+}
+
+TEST_F(FleetRun, ListAsAScriptWritesItOpensNoWindow)
+{
+    // From cmd, "trellis.exe -list > r.txt" hands trellis "-list ".
+    for (const char *option : {"-list ", " -list", "\"-LIST\""}) {
+        SCOPED_TRACE(option);
+        std::string report = run_trellis(option, 0);
+        EXPECT_EQ(report.rfind("service\tpresent\n", 0), 0u) << report;
+        user_detach(&user);
+        end_program(&run);
+    }
+}
+
+TEST_F(FleetRun, ListWithoutJobvexAndWithoutQueuesSaysTheServiceIsUnusable)
+{
+    install(MODEL);
+    std::string report = run_trellis("-list", 3, computer_name(), WITH_VELMORA2);
+    EXPECT_NE(report.find("The batch service client library jobvex.dll could not be loaded"),
+              std::string::npos)
+        << report;
+    EXPECT_TRUE(has_line(report, "service\tunusable")) << report;
+    EXPECT_TRUE(has_line(report, "ZY_Model\tyes\tZYmodel_builder\tno\t-\t-\t-\tmissing")) << report;
+}
+
+TEST_F(FleetRun, AnOptionWithFurtherWordsWritesTheUsageAndEndsWithFive)
+{
+    sample_like_workstation();
+    for (const char *command : {"-list extra", "-apply -q", "-? \"\""}) {
+        SCOPED_TRACE(command);
+        std::string usage = run_trellis(command, 5);
+        EXPECT_EQ(usage.rfind("Usage: trellis.exe ", 0), 0u) << usage;
+        user_detach(&user);
+        end_program(&run);
+    }
+    EXPECT_TRUE(journal().empty()) << "nothing else is done";
+    EXPECT_QUEUES(pipe_queue("ZYarchival", "\\\\ARCH1\\ZYarchival"), batch_queue("ZYcreate_model"));
 }
 
 TEST_F(FleetRun, ApplyCreatesOnlyTheMissingQueuesWithTheNodesOfQueueList)
@@ -204,7 +268,8 @@ TEST_F(FleetRun, UsageListsTheOptionsAndTheExitCodes)
         SCOPED_TRACE(option);
         std::string usage = run_trellis(option, 0);
         EXPECT_EQ(usage.rfind("Usage: trellis.exe [-q | -list | -apply | -?]\n", 0), 0u) << usage;
-        for (const char *part : {"\n-list\t", "\n-apply\t", "\nExit codes:\n", "\n4\tnothing to do"})
+        for (const char *part : {"\n-list: ", "\n-apply: ", "\nExit codes:\n", "\n4: nothing to do",
+                                 "\n5: an option followed by"})
             EXPECT_NE(usage.find(part), std::string::npos) << part;
         user_detach(&user);
         end_program(&run);

@@ -1,0 +1,88 @@
+#include "app/queue_state.h"
+
+#include <cstring>
+
+#include "batch/creation_pass.h"
+#include "batch/destination_parse.h"
+#include "common/text_compare.h"
+
+namespace {
+
+bool same_machine(const char *a, const char *b)
+{
+    const char *machine_a = machine_of_node(a);
+    const char *machine_b = machine_of_node(b);
+    return same_nocase(machine_a, strlen(machine_a), machine_b, strlen(machine_b)) == 1;
+}
+
+// The installed product that the creation pass reaches first among those
+// with this queue, and the queue's slot in it; false when there is none.
+bool first_in_walk(const ProductQueues products[PRODUCT_COUNT], const char *queue, int *index,
+                   int *slot)
+{
+    for (ProductCode code : CREATION_WALK) {
+        int i = product_index(code);
+        if (i < 0 || !products[i].installed)
+            continue;
+        const ProductEntry &entry = ProductCatalogue[i];
+        for (int k = 1; k < entry.entry_count; k++) {
+            if (strcmp(entry.queue_names[k], queue) == 0) {
+                *index = i;
+                *slot = k;
+                return true;
+            }
+        }
+    }
+    return false;
+}
+
+}  // namespace
+
+QueueState queue_state(const QueueSeen &seen, const char *wanted, int nodes_known)
+{
+    if (!seen.exists)
+        return QUEUE_STATE_MISSING;
+    if (!seen.known || !nodes_known)
+        return QUEUE_STATE_UNKNOWN;
+    bool wants_pipe = machine_of_node(wanted)[0] != '\0';
+    if (seen.batch)
+        return wants_pipe ? QUEUE_STATE_DIFFERS : QUEUE_STATE_OK;
+    if (!wants_pipe)
+        return QUEUE_STATE_DIFFERS;
+    return same_machine(seen.node, wanted) ? QUEUE_STATE_OK : QUEUE_STATE_DIFFERS;
+}
+
+void judge_queues(const ProductQueues products[PRODUCT_COUNT], int nodes_known,
+                  QueueState states[PRODUCT_COUNT][MAX_QUEUE_SLOTS])
+{
+    for (int i = 0; i < PRODUCT_COUNT; i++) {
+        const ProductEntry &entry = ProductCatalogue[i];
+        for (int k = 0; k < MAX_QUEUE_SLOTS; k++)
+            states[i][k] = QUEUE_STATE_NOT_INSTALLED;
+        if (!products[i].installed)
+            continue;
+        for (int k = 1; k < entry.entry_count; k++) {
+            int first = i;
+            int slot = k;
+            first_in_walk(products, entry.queue_names[k], &first, &slot);
+            states[i][k] =
+                queue_state(products[first].seen[slot], products[first].wanted[slot], nodes_known);
+        }
+    }
+}
+
+const char *queue_state_word(QueueState state)
+{
+    switch (state) {
+    case QUEUE_STATE_OK:
+        return "ok";
+    case QUEUE_STATE_MISSING:
+        return "missing";
+    case QUEUE_STATE_DIFFERS:
+        return "differs";
+    case QUEUE_STATE_UNKNOWN:
+        return "unknown";
+    default:
+        return "-";
+    }
+}

@@ -1,0 +1,49 @@
+// Whether a queue of the workstation is as the project's queue.lst asks: the
+// state column of -list, and what decides which queues a run that brings
+// the workstation in line replaces.
+#pragma once
+
+#include "common/product_catalogue.h"
+#include "store/config_state.h"
+
+enum QueueState {
+    QUEUE_STATE_OK,             // exists, of the kind and to the node asked for
+    QUEUE_STATE_MISSING,        // its queue key does not open
+    QUEUE_STATE_DIFFERS,        // another kind, or a pipe queue to another node
+    QUEUE_STATE_UNKNOWN,        // its destination, or the node asked for, cannot be had
+    QUEUE_STATE_NOT_INSTALLED,  // its product is not installed: nothing is asked
+};
+
+// What the workstation has of one queue.
+struct QueueSeen {
+    int exists;                 // its queue key opens
+    int known;                  // the batch service described it and its destination
+    int batch;                  // a local batch queue; else a pipe queue to node
+    char node[NODE_NAME_SIZE];  // "NODE" or "\\NODE", as its destination gives it
+};
+
+// One product of the catalogue: whether it is installed, the node queue.lst
+// gives each of its slots ("" for a local queue), and what each of its
+// queues is.
+struct ProductQueues {
+    int installed;
+    NodeSlots wanted;
+    QueueSeen seen[MAX_QUEUE_SLOTS];
+};
+
+// The state of one queue against the node wanted for it. nodes_known is 0
+// when queue.lst's nodes could not be had (the file unreadable, the project
+// unreachable): an existing queue can then not be judged. The two
+// destination forms of a node are the same node, and node names are
+// compared without regard to case, as Windows compares machine names.
+QueueState queue_state(const QueueSeen &seen, const char *wanted, int nodes_known);
+
+// The state of every queue of every product, by product index and slot. A
+// queue that several installed products share is judged once, against the
+// node of the first of them that the creation pass reaches, since that one
+// creates it; the others show the same state.
+void judge_queues(const ProductQueues products[PRODUCT_COUNT], int nodes_known,
+                  QueueState states[PRODUCT_COUNT][MAX_QUEUE_SLOTS]);
+
+// "ok", "missing", "differs", "unknown" or "-".
+const char *queue_state_word(QueueState state);
