@@ -69,10 +69,14 @@ void queue_list_line(char *line, size_t size)
     append_field(line, size, "queue.lst");
     append_field(line, size, queue_list_state(queue_list_seen.found));
     append_field(line, size, queue_list_seen.path);
+    char unknown[QUEUE_LIST_REASON_SIZE + 100];
+    snprintf(unknown, sizeof unknown, "where queue.lst is cannot be known: %s",
+             queue_list_seen.reason);
     append_field(line, size,
-                 queue_list_seen.found == QUEUE_LIST_READ ? EMPTY_FIELD
+                 queue_list_seen.found == QUEUE_LIST_READ     ? EMPTY_FIELD
                  : queue_list_seen.found == QUEUE_LIST_ABSENT ? "no file at that path"
-                                                               : queue_list_seen.reason);
+                 : queue_list_seen.location_unknown           ? unknown
+                                                              : queue_list_seen.reason);
 }
 
 // The lines of one product's queues, added to the listing.
