@@ -10,11 +10,10 @@
 #include "batch/pass_report.h"
 #include "batch/products_lacking_queues.h"
 #include "batch/queue_key.h"
+#include "common/product_flags.h"
 #include "store/config_state.h"
-#include "store/project_mount.h"
 #include "store/queue_list_file.h"
 #include "store/queue_list_snapshot.h"
-#include "common/product_flags.h"
 
 const char APPLY_HEADER[] = "product\tqueue\tresult\tdetail";
 
@@ -143,16 +142,19 @@ int outcome_lines(const MissingQueue *missing, int count, ApplyReport *report)
 }
 
 // The nodes are queue.lst's only when it was read, or when there is truly
-// none: an unreadable file or an unreachable project directory would turn
-// every remote queue into a local one, and -apply never replaces a queue,
-// so such a mistake would stay.
+// none: an unreadable file or a location that cannot be known (a control
+// file held open, an unreachable project directory) would turn every remote
+// queue into a local one, and -apply never replaces a queue, so such a
+// mistake would stay.
 bool nodes_known(ApplyReport *report)
 {
     char line[APPLY_LINE_SIZE];
-    if (project_mount_failed()) {
-        add_line(report,
-                 "No queue was created: the project directory could not be reached, so the "
-                 "nodes of its queue.lst are not known.");
+    if (queue_list_seen.location_unknown) {
+        snprintf(line, sizeof line,
+                 "No queue was created: where queue.lst is cannot be known, so its nodes are "
+                 "not known: %s",
+                 queue_list_seen.reason);
+        add_line(report, line);
         return false;
     }
     if (queue_list_seen.found == QUEUE_LIST_UNREADABLE) {

@@ -75,9 +75,13 @@ void queue_list_line(char *line, size_t size)
     append_field(line, size, "queue.lst");
     append_field(line, size, queue_list_state(queue_list_seen.found));
     append_field(line, size, queue_list_seen.path);
+    char unknown[QUEUE_LIST_REASON_SIZE + 100];
+    snprintf(unknown, sizeof unknown, "where queue.lst is cannot be known: %s",
+             queue_list_seen.reason);
     append_field(line, size,
                  queue_list_seen.found == QUEUE_LIST_READ     ? EMPTY_FIELD
                  : queue_list_seen.found == QUEUE_LIST_ABSENT ? "no file at that path"
+                 : queue_list_seen.location_unknown           ? unknown
                                                               : queue_list_seen.reason);
 }
 
@@ -150,7 +154,7 @@ int list_workstation(int service_present, WorkstationListing *listing)
 
     // Without queue.lst's nodes (the file unreadable, the project
     // unreachable) no existing queue can be said to be as it asks.
-    int nodes_known = queue_list_seen.found != QUEUE_LIST_UNREADABLE && !project_mount_failed();
+    int nodes_known = queue_list_seen.found != QUEUE_LIST_UNREADABLE;
     static QueueState states[PRODUCT_COUNT][MAX_QUEUE_SLOTS];
     judge_queues(products, nodes_known, states);
     for (int line = 3; line < listing->count; line++)

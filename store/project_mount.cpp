@@ -4,16 +4,15 @@
 
 #include <cstdio>
 
+#include "common/batch_environment.h"
 #include "common/suite_library.h"
 #include "common/system_calls.h"
+#include "common/text_copy.h"
 #include "mount/zynmount.h"
-#include "common/batch_environment.h"
 
 namespace {
 
 const int WARNING_BOX_ORDINAL = 333;
-
-bool mount_failed = false;
 
 typedef int(__cdecl *WarningBox)(int, int, int, const char *title, int, const char *title_font,
                                  double title_size, const char *text, int, const char *text_font,
@@ -37,25 +36,24 @@ void show_mount_warning(const char *message)
         FreeLibrary(forms);
 }
 
-int mount_project_directory(const char *address, const char *file, char *directory)
+int mount_project_directory(const char *address, const char *file, char *directory, char *message,
+                            size_t message_size)
 {
-    const char *message = nullptr;
-    int mounted = ZYNMOUNT_filesystem_mount(address, file, directory, &message);
+    const char *failure = nullptr;
+    int mounted = ZYNMOUNT_filesystem_mount(address, file, directory, &failure);
+    copy_text(message, message_size, "");
     if (!mounted) {
-        mount_failed = true;
-        if (message == nullptr)
-            message = "";
+        if (failure == nullptr)
+            failure = "";
+        // Kept for the caller: the library's text lasts only until the next
+        // call into it.
+        copy_text(message, message_size, failure);
         if (batch_environment()) {
-            printf("\nMount failure: %s\n\n", message);
+            printf("\nMount failure: %s\n\n", failure);
             fflush(stdout);
         } else {
-            show_mount_warning(message);
+            show_mount_warning(failure);
         }
     }
     return mounted;
-}
-
-int project_mount_failed()
-{
-    return mount_failed ? 1 : 0;
 }

@@ -2,17 +2,16 @@
 // when that fails.
 #pragma once
 
+#include <cstddef>
+
 // Room for the local path that zynmount hands back.
 const int PROJECT_DIRECTORY_SIZE = 1024;
 
 // Result of ZYNMOUNT_filesystem_mount: nonzero with the local path of the
 // project directory in directory (PROJECT_DIRECTORY_SIZE bytes), 0 after
-// the failure was printed (batch job) or shown.
-int mount_project_directory(const char *address, const char *file, char *directory);
-
-// 1 once a mount of the project directory failed in this run: queue.lst was
-// then looked for in the current directory instead of the project's.
-int project_mount_failed();
+// the failure was printed (batch job) or shown, with its text in message.
+int mount_project_directory(const char *address, const char *file, char *directory, char *message,
+                            size_t message_size);
 
 // The suite's warning box titled "WARNING"; a plain message box with that
 // title when the forms library or its entry cannot be had.

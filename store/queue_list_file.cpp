@@ -1,6 +1,7 @@
 // read_queue_list and write_queue_list: the reader and the safe save on the
 // path that locate_queue_list gives at every call. What the reader found is
-// kept for the run, for the save to compare with.
+// kept for the run, for the save to compare with; a location that cannot be
+// known counts as a file that cannot be read.
 #include "store/queue_list_file.h"
 
 #include <cstddef>
@@ -15,8 +16,15 @@
 void read_queue_list()
 {
     char path[QUEUE_LIST_PATH_SIZE];
-    locate_queue_list(path, sizeof path);
+    char reason[QUEUE_LIST_LOCATION_REASON_SIZE];
+    QueueListLocation location = locate_queue_list(path, sizeof path, reason, sizeof reason);
     transfer_queue_config(CONFIG_LOAD, PRODUCT_ALL, nullptr, nullptr);
+    // The file at the fallback is not the project's: reading it would be a
+    // guess, and its nodes would go into queues that stay.
+    if (location == QUEUE_LIST_NOT_LOCATED) {
+        unlocated_queue_list_snapshot(path, reason, &queue_list_seen);
+        return;
+    }
     QueueListSplitter splitter;
     begin_queue_list_bytes(&splitter);
     take_queue_list_snapshot(path, &queue_list_seen, &splitter);
@@ -29,8 +37,16 @@ void read_queue_list()
 void write_queue_list()
 {
     char path[QUEUE_LIST_PATH_SIZE];
-    locate_queue_list(path, sizeof path);
+    char reason[QUEUE_LIST_LOCATION_REASON_SIZE];
+    const QueueListSnapshot *seen = &queue_list_seen;
+    QueueListSnapshot unlocated;
+    // Where queue.lst is cannot be known now: the save asks before writing
+    // at the fallback, as for a file it never read.
+    if (locate_queue_list(path, sizeof path, reason, sizeof reason) == QUEUE_LIST_NOT_LOCATED) {
+        unlocated_queue_list_snapshot(path, reason, &unlocated);
+        seen = &unlocated;
+    }
     char failure[QUEUE_LIST_FAILURE_SIZE];
-    if (!save_queue_list_file(path, &queue_list_seen, failure, sizeof failure))
+    if (!save_queue_list_file(path, seen, failure, sizeof failure))
         tell_queue_list_failure(failure, batch_environment());
 }

@@ -2,9 +2,11 @@
 #pragma once
 
 // Resets queue_config and fills it from queue.lst; a missing or unreadable
-// file leaves the reset state. Reports nothing.
+// file, or a location that cannot be known, leaves the reset state and is
+// kept in queue_list_seen. Reports nothing.
 void read_queue_list();
 
-// Writes queue_config's nodes to queue.lst by the safe save; a failure is
-// told to the user (or on standard output in a batch job).
+// Writes queue_config's nodes to queue.lst by the safe save, which asks
+// first when where queue.lst is cannot be known; a failure is told to the
+// user (or on standard output in a batch job).
 void write_queue_list();

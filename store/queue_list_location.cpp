@@ -2,12 +2,12 @@
 
 #include <windows.h>
 
-#include <io.h>
-
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 
+#include "common/error_text.h"
 #include "common/product_catalogue.h"
 #include "common/registry_key.h"
 #include "common/text_copy.h"
@@ -18,6 +18,7 @@
 namespace {
 
 const int CONTROL_FILE_PATH_SIZE = 1024;
+const int SYSTEM_REASON_SIZE = 512;
 
 // Empty when the key or the value is missing or the value does not fit.
 void read_control_file_path(char *path, size_t size)
@@ -32,14 +33,104 @@ void read_control_file_path(char *path, size_t size)
         registry_text(data, length, path, size);
 }
 
-void mount_or_empty(const ProjectNames &project, char *directory)
+// The project directory mounted, or empty with reason saying why not.
+QueueListLocation mount_or_empty(const ProjectNames &project, const char *named_by, char *directory,
+                                 char *reason, size_t reason_size)
 {
-    if (!mount_project_directory(project.address, project.file, directory))
-        directory[0] = '\0';
+    char message[QUEUE_LIST_LOCATION_REASON_SIZE];
+    if (mount_project_directory(project.address, project.file, directory, message, sizeof message))
+        return QUEUE_LIST_LOCATED;
+    directory[0] = '\0';
+    snprintf(reason, reason_size,
+             "the project directory %s on %s, named by %s, could not be mounted: %s", project.file,
+             project.address[0] != '\0' ? project.address : "this machine", named_by, message);
+    return QUEUE_LIST_NOT_LOCATED;
+}
+
+// Why a run-time library call on the control file failed: the system's
+// words when there is a system error behind it.
+void runtime_reason(char *why, size_t size)
+{
+    if (_doserrno != 0)
+        error_text(static_cast<DWORD>(_doserrno), why, size);
+    else
+        snprintf(why, size, "%s", strerror(errno));
+}
+
+void clear_runtime_errors()
+{
+    errno = 0;
+    _doserrno = 0;
+}
+
+// A control file that is there but cannot be opened: held open by another
+// program without sharing, a directory of that name, no permission.
+FILE *open_control_file(const char *control_file, DWORD attributes, char *reason,
+                        size_t reason_size)
+{
+    char why[SYSTEM_REASON_SIZE];
+    if (attributes & FILE_ATTRIBUTE_DIRECTORY) {
+        copy_text(why, sizeof why, "It is a directory, not a file.");
+    } else {
+        clear_runtime_errors();
+        FILE *file = fopen(control_file, "r");
+        if (file != nullptr)
+            return file;
+        runtime_reason(why, sizeof why);
+    }
+    snprintf(reason, reason_size, "the control file %s could not be opened: %s", control_file, why);
+    return nullptr;
+}
+
+// The control file's project when it names one, else the fallbacks: the
+// control file's own directory when there is no control file, empty when
+// its values are too long or name no directory.
+QueueListLocation from_control_file(ProjectNames *project, char *directory, char *reason,
+                                    size_t reason_size)
+{
+    char control_file[CONTROL_FILE_PATH_SIZE];
+    read_control_file_path(control_file, sizeof control_file);
+    DWORD attributes = GetFileAttributesA(control_file);
+    if (attributes == INVALID_FILE_ATTRIBUTES) {
+        DWORD error = GetLastError();
+        control_file_directory(control_file, directory, PROJECT_DIRECTORY_SIZE);
+        // No value, or no file at that path: no project is configured.
+        if (control_file[0] == '\0' || error == ERROR_FILE_NOT_FOUND ||
+            error == ERROR_PATH_NOT_FOUND)
+            return QUEUE_LIST_LOCATED;
+        char why[SYSTEM_REASON_SIZE];
+        error_text(error, why, sizeof why);
+        snprintf(reason, reason_size, "the control file %s could not be looked at: %s",
+                 control_file, why);
+        return QUEUE_LIST_NOT_LOCATED;
+    }
+    FILE *file = open_control_file(control_file, attributes, reason, reason_size);
+    if (file == nullptr) {
+        control_file_directory(control_file, directory, PROJECT_DIRECTORY_SIZE);
+        return QUEUE_LIST_NOT_LOCATED;
+    }
+    clear_runtime_errors();
+    read_control_file(file, project);
+    char why[SYSTEM_REASON_SIZE] = "";
+    bool failed = ferror(file) != 0;
+    if (failed)
+        runtime_reason(why, sizeof why);
+    fclose(file);
+    if (failed) {
+        control_file_directory(control_file, directory, PROJECT_DIRECTORY_SIZE);
+        snprintf(reason, reason_size, "the control file %s could not be read: %s", control_file,
+                 why);
+        return QUEUE_LIST_NOT_LOCATED;
+    }
+    if (!project_fits_limits(*project) || !project_file_is_path(*project))
+        return QUEUE_LIST_LOCATED;
+    char named_by[CONTROL_FILE_PATH_SIZE + 32];
+    snprintf(named_by, sizeof named_by, "the control file %s", control_file);
+    return mount_or_empty(*project, named_by, directory, reason, reason_size);
 }
 
 // The project directory, empty when it cannot be had.
-void find_project_directory(char *directory)
+QueueListLocation find_project_directory(char *directory, char *reason, size_t reason_size)
 {
     ProjectNames project;
     copy_text(project.file, sizeof project.file, getenv("PROJ_FILE"));
@@ -47,32 +138,20 @@ void find_project_directory(char *directory)
     directory[0] = '\0';
 
     if (project.file[0] != '\0' && project.address[0] != '\0') {
-        if (project_fits_limits(project))
-            mount_or_empty(project, directory);
-        return;
+        if (!project_fits_limits(project))
+            return QUEUE_LIST_LOCATED;
+        return mount_or_empty(project, "PROJ_FILE and PROJ_ADDR", directory, reason, reason_size);
     }
-
-    char control_file[CONTROL_FILE_PATH_SIZE];
-    read_control_file_path(control_file, sizeof control_file);
-    FILE *file = _access(control_file, 0) == 0 ? fopen(control_file, "r") : nullptr;
-    if (file == nullptr) {
-        control_file_directory(control_file, directory, PROJECT_DIRECTORY_SIZE);
-        return;
-    }
-    read_control_file(file, &project);
-    fclose(file);
-    if (!project_fits_limits(project))
-        return;
-    if (!project_file_is_path(project))
-        return;
-    mount_or_empty(project, directory);
+    return from_control_file(&project, directory, reason, reason_size);
 }
 
 }  // namespace
 
-void locate_queue_list(char *path, size_t path_size)
+QueueListLocation locate_queue_list(char *path, size_t path_size, char *reason, size_t reason_size)
 {
+    copy_text(reason, reason_size, "");
     char directory[PROJECT_DIRECTORY_SIZE];
-    find_project_directory(directory);
+    QueueListLocation location = find_project_directory(directory, reason, reason_size);
     queue_list_path(directory, path, path_size);
+    return location;
 }

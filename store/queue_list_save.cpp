@@ -141,6 +141,10 @@ void what_happened(const QueueListSnapshot &before, const QueueListSnapshot &now
     if (raced) {
         snprintf(text, size, "%s",
                  "Another program or workstation changed this file while trellis was saving it.");
+    } else if (before.location_unknown) {
+        snprintf(text, size,
+                 "trellis could not know where queue.lst is, so it has not read this file:\n%s",
+                 before.reason);
     } else if (before.found == QUEUE_LIST_UNREADABLE) {
         if (same_path)
             snprintf(text, size, "trellis could not read this file when it started:\n%s",

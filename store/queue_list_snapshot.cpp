@@ -9,7 +9,7 @@
 #include "common/error_text.h"
 
 QueueListSnapshot queue_list_seen = {
-    QUEUE_LIST_UNREADABLE, "queue.lst", 0, {}, 0, "it was not read in this run",
+    QUEUE_LIST_UNREADABLE, "queue.lst", 0, {}, 0, "it was not read in this run", false,
 };
 
 namespace {
@@ -43,6 +43,7 @@ void take_queue_list_snapshot(const char *path, QueueListSnapshot *snapshot,
     memset(snapshot->digest, 0, sizeof snapshot->digest);
     snapshot->attributes = 0;
     snapshot->reason[0] = '\0';
+    snapshot->location_unknown = false;
 
     HANDLE file = CreateFileA(path, GENERIC_READ, SHARE_ALL, nullptr, OPEN_EXISTING,
                               FILE_FLAG_SEQUENTIAL_SCAN, nullptr);
@@ -77,6 +78,18 @@ void take_queue_list_snapshot(const char *path, QueueListSnapshot *snapshot,
     snapshot->found = QUEUE_LIST_READ;
     snapshot->size = digest.length;
     finish_content_digest(&digest, snapshot->digest);
+}
+
+void unlocated_queue_list_snapshot(const char *fallback, const char *reason,
+                                   QueueListSnapshot *snapshot)
+{
+    full_path(fallback, snapshot->path, sizeof snapshot->path);
+    snapshot->found = QUEUE_LIST_UNREADABLE;
+    snapshot->size = 0;
+    memset(snapshot->digest, 0, sizeof snapshot->digest);
+    snapshot->attributes = 0;
+    copy_text(snapshot->reason, sizeof snapshot->reason, reason);
+    snapshot->location_unknown = true;
 }
 
 bool same_queue_list_bytes(const QueueListSnapshot &a, const QueueListSnapshot &b)

@@ -16,7 +16,7 @@ enum QueueListFound {
     QUEUE_LIST_UNREADABLE,  // any other failure; reason says which
 };
 
-const int QUEUE_LIST_REASON_SIZE = 512;
+const int QUEUE_LIST_REASON_SIZE = QUEUE_LIST_LOCATION_REASON_SIZE;
 
 struct QueueListSnapshot {
     QueueListFound found;
@@ -25,6 +25,9 @@ struct QueueListSnapshot {
     unsigned char digest[CONTENT_DIGEST_SIZE];
     DWORD attributes;  // of the file read
     char reason[QUEUE_LIST_REASON_SIZE];
+    // Unreadable because where queue.lst is could not be known: path is
+    // only the fallback, not looked at; reason says why.
+    bool location_unknown;
 };
 
 // What read_queue_list found in this run. Before any read it is unreadable,
@@ -35,6 +38,11 @@ extern QueueListSnapshot queue_list_seen;
 // and writer; its bytes also go to splitter when one is given.
 void take_queue_list_snapshot(const char *path, QueueListSnapshot *snapshot,
                               QueueListSplitter *splitter);
+
+// The look that could not be taken because where queue.lst is could not be
+// known: unreadable, at the full path of the fallback, for this reason.
+void unlocated_queue_list_snapshot(const char *fallback, const char *reason,
+                                   QueueListSnapshot *snapshot);
 
 // Both looks read a file and found the same bytes, wherever each file was.
 bool same_queue_list_bytes(const QueueListSnapshot &a, const QueueListSnapshot &b);

@@ -6,6 +6,7 @@
 #include <cstring>
 
 #include "tests/e2e/workstation_test.h"
+#include "tests/support/system_text.h"
 
 namespace {
 
@@ -249,17 +250,90 @@ TEST_F(FleetRun, ApplyWithNothingToDoEndsWithFour)
     EXPECT_TRUE(journal().empty()) << "the batch service is not even asked";
 }
 
-TEST_F(FleetRun, ApplyCreatesNothingWhenTheProjectCannotBeReached)
+// Where queue.lst is cannot be known: the suite's control file is there but
+// cannot be opened, or the project's node cannot be reached (Wine has no
+// network). Taking queue.lst's nodes as none would make every remote queue
+// a local one, a mistake that stays; so -apply creates nothing and -list
+// says why.
+TEST_F(FleetRun, NothingIsMadeFromAQueueListThatCannotBeLocated)
 {
-    // Wine has no network: queue.lst's nodes on NOSUCHNODE cannot be had,
-    // and creating local queues instead would be a mistake that stays.
+    const char SHELL_KEY[] = "SOFTWARE\\QUORVANTIS\\ZY_SHELL\\06.00";
+    std::string control = scratch->path() + "zy\\control.pl";
+    struct Case {
+        const char *name;
+        bool directory, held_open;
+        std::string address;  // PROJ_ADDR; empty: the control file names the project
+        std::string fallback;
+        std::string why;
+        std::string then;  // what the line says after why
+    } cases[] = {
+        {"control file held open without sharing", false, true, "",
+         scratch->path() + "zy\\queue.lst",
+         "the control file " + control +
+             " could not be opened: " + system_text(ERROR_SHARING_VIOLATION),
+         ""},
+        {"a directory of the control file's name", true, false, "",
+         scratch->path() + "zy\\queue.lst",
+         "the control file " + control + " could not be opened: It is a directory, not a file.",
+         ""},
+        {"the project's node unreachable", false, false, "NOSUCHNODE",
+         scratch->path() + "bin\\queue.lst",
+         "the project directory " + project +
+             " on NOSUCHNODE, named by PROJ_FILE and PROJ_ADDR, could not be mounted: ",
+         "Error Mounting RemoteName=\\\\NOSUCHNODE\\"},
+    };
     sample_like_workstation();
-    std::string report = run_trellis("-apply", 3, "NOSUCHNODE");
-    EXPECT_NE(report.find("Mount failure: "), std::string::npos) << report;
-    EXPECT_NE(report.find("No queue was created: the project directory could not be reached"),
-              std::string::npos)
-        << report;
-    EXPECT_QUEUES(pipe_queue("ZYarchival", "\\\\ARCH1\\ZYarchival"), batch_queue("ZYcreate_model"));
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        RemoveDirectoryA(control.c_str());
+        DeleteFileA(control.c_str());
+        if (c.directory)
+            scratch->make_dir("zy\\control.pl");
+        else
+            scratch->write_file("zy\\control.pl", "$ENV{'PROJ_FILE'} = '" + project + "';\n");
+        registry_set_string(SHELL_KEY, "ControlFile", control);
+        HANDLE held = c.held_open ? CreateFileA(control.c_str(), GENERIC_READ, 0, nullptr,
+                                                OPEN_EXISTING, 0, nullptr)
+                                  : INVALID_HANDLE_VALUE;
+        ASSERT_EQ(held != INVALID_HANDLE_VALUE, c.held_open);
+
+        std::string report = run_trellis("-apply", 3, c.address);
+        user_detach(&user);
+        end_program(&run);
+        size_t said = report.find(
+            "No queue was created: where queue.lst is cannot be known, so its "
+            "nodes are not known: " +
+            c.why);
+        EXPECT_NE(said, std::string::npos) << report;
+        EXPECT_LT(report.find(c.then, said), report.find('\n', said)) << report;
+        EXPECT_EQ(report.find("product\tqueue\tresult"), std::string::npos) << report;
+        EXPECT_EQ(report.find("Mount failure: ") != std::string::npos, !c.address.empty())
+            << report;
+
+        report = run_trellis("-list", 0, c.address);
+        user_detach(&user);
+        end_program(&run);
+        said = report.find("\nqueue.lst\tunreadable\t" + c.fallback +
+                           "\twhere queue.lst is cannot be known: " + c.why);
+        EXPECT_NE(said, std::string::npos) << report;
+        EXPECT_LT(report.find(c.then, said), report.find('\n', said + 1)) << report;
+        // Without queue.lst's nodes, the node column says nothing, and no
+        // existing queue is judged.
+        EXPECT_TRUE(has_line(report, "ZY_Model\tyes\tZYmodel_builder\tno\t-\t-\t-\tmissing"))
+            << report;
+        EXPECT_TRUE(has_line(
+            report, "ZY_Projec\tyes\tZYarchival\tyes\tpipe\t\\\\ARCH1\\ZYarchival\t-\tunknown"))
+            << report;
+
+        if (held != INVALID_HANDLE_VALUE)
+            CloseHandle(held);
+        EXPECT_QUEUES(pipe_queue("ZYarchival", "\\\\ARCH1\\ZYarchival"),
+                      batch_queue("ZYcreate_model"));
+        EXPECT_FALSE(journal_has_ordinal("4"));
+        EXPECT_EQ(read_file_bytes(queue_list), QUEUE_LIST);
+        EXPECT_EQ(read_file_bytes(c.fallback), "<missing>");
+    }
+    RemoveDirectoryA(control.c_str());
 }
 
 TEST_F(FleetRun, UsageListsTheOptionsAndTheExitCodes)

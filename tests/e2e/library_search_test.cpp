@@ -67,8 +67,11 @@ protected:
         USER_DOES(move_focus_on(&user, dialog));
         USER_MEETS_BOX(click_control(&user, dialog, IDC_OK_BUTTON));
         EXPECT_BOX(MESSAGE_CAPTION, SAVE_QUESTION, IDYES);
-        if (mount_fails)
+        if (mount_fails) {
             EXPECT_BOX_CONTAINING("WARNING", MOUNT_FAILURE, IDOK);
+            EXPECT_BOX_CONTAINING(MESSAGE_CAPTION, "trellis could not know where queue.lst is",
+                                  IDYES);
+        }
         EXPECT_EXIT_CODE(0u);
         EXPECT_EQ(describe_queues(service_queues()),
                   describe_queues({{"ZYclash_checker", 2, "ZYclash_checker@SRV1", ""},

@@ -9,6 +9,7 @@
 
 #include "common/resource_ids.h"
 #include "tests/e2e/workstation_test.h"
+#include "tests/support/system_text.h"
 
 namespace {
 
@@ -348,16 +349,23 @@ TEST_F(TrellisScenario, MissingJobvexIsReportedOnceAndCreatesNothing)
 
 TEST_F(TrellisScenario, FailedMountIsShownWithOrWithoutTheFormsLibrary)
 {
-    // Wine has no network: the project's node NOSUCHNODE cannot be reached,
-    // and queue.lst is then read and written in trellis's own directory.
-    const int cases[] = {WITH_BOTH, WITH_JOBVEX};
-    for (int libraries : cases) {
-        SCOPED_TRACE(libraries == WITH_BOTH ? "velmora2.dll present" : "velmora2.dll missing");
+    // Wine has no network: the project's node NOSUCHNODE cannot be reached.
+    // Nothing is read from trellis's own directory, and the save writes
+    // there only when the user agrees to it.
+    struct Case {
+        int libraries;
+        int answer;
+        const char *queue_list_after;
+    };
+    const Case cases[] = {{WITH_BOTH, IDYES, TYPICAL_QUEUE_LIST}, {WITH_JOBVEX, IDNO, "<missing>"}};
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.libraries == WITH_BOTH ? "velmora2.dll present" : "velmora2.dll missing");
         clear_suite_registry();
         registry_create_key(SERVICE_KEY);
         install(CLASH);
-        DeleteFileA((scratch->path() + "bin\\queue.lst").c_str());
-        start_trellis("", libraries, "NOSUCHNODE");
+        std::string fallback = scratch->path() + "bin\\queue.lst";
+        DeleteFileA(fallback.c_str());
+        start_trellis("", c.libraries, "NOSUCHNODE");
         EXPECT_BOX_CONTAINING("WARNING", "Error Mounting RemoteName=\\\\NOSUCHNODE\\", IDOK);
         HWND dialog = WAIT_WINDOW(MAIN_CAPTION);
         ASSERT_NE(dialog, nullptr);
@@ -365,14 +373,83 @@ TEST_F(TrellisScenario, FailedMountIsShownWithOrWithoutTheFormsLibrary)
         USER_MEETS_BOX(click_control(&user, dialog, IDC_OK_BUTTON));
         EXPECT_BOX(MESSAGE_CAPTION, SAVE_QUESTION, IDYES);
         EXPECT_BOX_CONTAINING("WARNING", "Error Mounting RemoteName=\\\\NOSUCHNODE\\", IDOK);
+        EXPECT_BOX_CONTAINING(MESSAGE_CAPTION,
+                              fallback +
+                                  "\n\ntrellis could not know where queue.lst is, so it "
+                                  "has not read this file:\nthe project directory " +
+                                  project +
+                                  " on NOSUCHNODE, named by PROJ_FILE and PROJ_ADDR, "
+                                  "could not be mounted: ",
+                              c.answer);
+        if (c.answer == IDNO)
+            EXPECT_BOX_CONTAINING(MESSAGE_CAPTION, "You chose to keep it as it is.", IDOK);
         EXPECT_EXIT_CODE(0u);
         EXPECT_QUEUES(pipe_queue("ZYclash_checker", "ZYclash_checker@SRV1"),
                       pipe_queue("ZYclash_server", "ZYclash_server@SRV1"),
                       pipe_queue("ZYreport", "ZYreport@SRV1"));
-        EXPECT_EQ(read_file_bytes(scratch->path() + "bin\\queue.lst"), TYPICAL_QUEUE_LIST);
+        EXPECT_EQ(read_file_bytes(fallback), c.queue_list_after);
         user_detach(&user);
         end_program(&run);
     }
+}
+
+// The suite's control file names the project but is held open by another
+// program (or is a directory): the save asks before writing queue.lst
+// beside the control file, and No leaves nothing there.
+TEST_F(TrellisScenario, SaveAsksWhenTheControlFileCannotBeOpened)
+{
+    std::string control = scratch->path() + "zy\\control.pl";
+    std::string fallback = scratch->path() + "zy\\queue.lst";
+    struct Case {
+        const char *name;
+        bool directory;
+        std::string why;
+    } cases[] = {
+        {"held open without sharing", false, system_text(ERROR_SHARING_VIOLATION)},
+        {"a directory of that name", true, "It is a directory, not a file."},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        clear_suite_registry();
+        registry_create_key(SERVICE_KEY);
+        install(CLASH);
+        RemoveDirectoryA(control.c_str());
+        DeleteFileA(control.c_str());
+        if (c.directory)
+            scratch->make_dir("zy\\control.pl");
+        else
+            scratch->write_file("zy\\control.pl", "$ENV{'PROJ_FILE'} = '" + project + "';\n");
+        registry_set_string(SHELL_KEY, "ControlFile", control);
+        HANDLE held = c.directory ? INVALID_HANDLE_VALUE
+                                  : CreateFileA(control.c_str(), GENERIC_READ, 0, nullptr,
+                                                OPEN_EXISTING, 0, nullptr);
+        ASSERT_EQ(held == INVALID_HANDLE_VALUE, c.directory);
+        start_trellis("", WITH_BOTH, "");
+        HWND dialog = WAIT_WINDOW(MAIN_CAPTION);
+        ASSERT_NE(dialog, nullptr);
+        choose_clash_on_srv1(dialog);
+        USER_MEETS_BOX(click_control(&user, dialog, IDC_OK_BUTTON));
+        EXPECT_BOX(MESSAGE_CAPTION, SAVE_QUESTION, IDYES);
+        EXPECT_BOX(MESSAGE_CAPTION,
+                   fallback +
+                       "\n\ntrellis could not know where queue.lst is, so it has not read "
+                       "this file:\nthe control file " +
+                       control + " could not be opened: " + c.why +
+                       "\n\nSave this configuration to it?",
+                   IDNO);
+        EXPECT_BOX_CONTAINING(MESSAGE_CAPTION, "You chose to keep it as it is.", IDOK);
+        EXPECT_EXIT_CODE(0u);
+        if (held != INVALID_HANDLE_VALUE)
+            CloseHandle(held);
+        EXPECT_EQ(read_file_bytes(fallback), "<missing>");
+        EXPECT_EQ(read_file_bytes(queue_list), "<missing>");
+        EXPECT_QUEUES(pipe_queue("ZYclash_checker", "ZYclash_checker@SRV1"),
+                      pipe_queue("ZYclash_server", "ZYclash_server@SRV1"),
+                      pipe_queue("ZYreport", "ZYreport@SRV1"));
+        user_detach(&user);
+        end_program(&run);
+    }
+    RemoveDirectoryA(control.c_str());
 }
 
 }  // namespace

@@ -1,19 +1,19 @@
-#include "store/queue_list_file.h"
-
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <memory>
 #include <string>
 #include <vector>
 
-#include "common/system_calls.h"
 #include "common/batch_environment.h"
+#include "common/system_calls.h"
 #include "store/config_state.h"
+#include "store/queue_list_file.h"
 #include "tests/store/queue_list_example.h"
 #include "tests/support/scratch_registry.h"
 #include "tests/support/scripted_user.h"
-#include "tests/support/temp_dir.h"
 #include "tests/support/system_text.h"
+#include "tests/support/temp_dir.h"
 
 namespace {
 
@@ -237,29 +237,53 @@ TEST_F(QueueListEntryPoints, AttributesOfTheOldFileAreKept)
     SetFileAttributesA(path.c_str(), FILE_ATTRIBUTE_NORMAL);
 }
 
-TEST_F(QueueListEntryPoints, ReadFromAnotherPathThanTheSaveIsAskedAbout)
+// The control file names the project directory; held open during the
+// read or during the save, where queue.lst is cannot be known then: nothing
+// is read from, or written unasked to, the control file's own directory.
+TEST_F(QueueListEntryPoints, ControlFileHeldOpenIsNeverTakenForNoProject)
 {
-    // The control file names the project directory; held open during the
-    // read, it sends the read to its own directory, where there is no file.
     std::string real = dir.make_dir("real") + "\\";
     dir.write_file("real\\queue.lst", OLD_CONTENT);
     std::string control =
         dir.write_file("project\\project.ctl", "$ENV{'PROJ_FILE'} = '" + real + "';\n");
+    // A file at the fallback: a guess would read it.
+    dir.write_file("project\\queue.lst", OTHER_CONTENT);
+    std::string why =
+        "trellis could not know where queue.lst is, so it has not read this "
+        "file:\nthe control file " +
+        control + " could not be opened: " + system_text(ERROR_SHARING_VIOLATION);
     {
         HeldOpen held(control);
         read_queue_list();
     }
     EXPECT_EQ(node_of(PRODUCT_CLASH, 0), "");
-    scripted_user_answer(IDNO);
-    edit_and_save();
-    ASSERT_EQ(scripted_user_boxes().size(), 2u);
-    const std::string &question = scripted_user_boxes()[0].text;
-    EXPECT_EQ(question.find(real + "queue.lst\n\n"), 0u) << question;
-    EXPECT_NE(question.find("When trellis started there was no queue.lst at " + path),
-              std::string::npos)
-        << question;
-    EXPECT_EQ(read_file_bytes(real + "queue.lst"), OLD_CONTENT);
-    EXPECT_EQ(names_in(real), std::vector<std::string>{"queue.lst"});
+
+    struct Case {
+        const char *name;
+        bool held_during_save;
+        std::string asked_about;
+    } cases[] = {
+        {"held during the read, the save asks about the file found now", false, real + "queue.lst"},
+        {"held during the save as well, the save asks about the fallback", true, path},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        scripted_user_install();
+        scripted_user_answer(IDNO);
+        std::unique_ptr<HeldOpen> held;
+        if (c.held_during_save)
+            held = std::make_unique<HeldOpen>(control);
+        edit_and_save();
+        held.reset();
+        ASSERT_EQ(scripted_user_boxes().size(), 2u);
+        EXPECT_EQ(scripted_user_boxes()[0].text,
+                  c.asked_about + "\n\n" + why + "\n\nReplace it with this configuration?");
+        EXPECT_NE(scripted_user_boxes()[1].text.find(KEPT), std::string::npos);
+        EXPECT_EQ(read_file_bytes(real + "queue.lst"), OLD_CONTENT);
+        EXPECT_EQ(read_file_bytes(path), OTHER_CONTENT);
+        EXPECT_EQ(names_in(real), std::vector<std::string>{"queue.lst"});
+        EXPECT_EQ(names_in(project), (std::vector<std::string>{"project.ctl", "queue.lst"}));
+    }
 }
 
 TEST_F(QueueListEntryPoints, FailedWriteTellsTheUserWhichFile)

@@ -19,9 +19,13 @@ TEST(LocateQueueListInBatch, MountFailureGoesToStandardOutputOnly)
     _putenv("PROJ_ADDR=srv1");
     testing::internal::CaptureStdout();
     char path[QUEUE_LIST_PATH_SIZE];
-    locate_queue_list(path, sizeof path);
+    char reason[QUEUE_LIST_LOCATION_REASON_SIZE];
+    EXPECT_EQ(locate_queue_list(path, sizeof path, reason, sizeof reason), QUEUE_LIST_NOT_LOCATED);
     std::string out = testing::internal::GetCapturedStdout();
     EXPECT_STREQ(path, "queue.lst");
+    EXPECT_NE(std::string(reason).find("Error Mounting RemoteName=\\\\srv1\\e:\\projects"),
+              std::string::npos)
+        << reason;
     EXPECT_TRUE(scripted_user_boxes().empty());
     EXPECT_EQ(out.rfind("\nMount failure: ", 0), 0u) << out;
     EXPECT_NE(out.find("Error Mounting RemoteName=\\\\srv1\\e:\\projects"), std::string::npos) << out;

@@ -17,6 +17,7 @@
 #include "tests/store/velmora2_probe/velmora2_probe.h"
 #include "tests/support/scratch_registry.h"
 #include "tests/support/scripted_user.h"
+#include "tests/support/system_text.h"
 #include "tests/support/temp_dir.h"
 
 namespace {
@@ -81,11 +82,25 @@ protected:
         set_string(SHELL_KEY, "ControlFile", path);
         return path;
     }
-    static std::string located()
+    struct Location {
+        QueueListLocation location;
+        std::string path;
+        std::string reason;
+    };
+    static Location locate()
     {
         char path[QUEUE_LIST_PATH_SIZE];
-        locate_queue_list(path, sizeof path);
-        return path;
+        char reason[QUEUE_LIST_LOCATION_REASON_SIZE];
+        QueueListLocation location = locate_queue_list(path, sizeof path, reason, sizeof reason);
+        return {location, path, reason};
+    }
+    // The path of a location that is known, or not configured at all.
+    static std::string located()
+    {
+        Location got = locate();
+        EXPECT_EQ(got.location, QUEUE_LIST_LOCATED) << got.reason;
+        EXPECT_EQ(got.reason, "");
+        return got.path;
     }
     static std::string file_line(const std::string &value)
     {
@@ -177,8 +192,10 @@ TEST_F(LocateQueueList, MountFailureIsShownInTheWarningBox)
     // A 26-character address is within the limit, so the mount is asked.
     control_file(file_line("e:\\projects\\") + addr_line(std::string(26, 'n')));
     testing::internal::CaptureStdout();
-    EXPECT_EQ(located(), "queue.lst");
+    Location got = locate();
     EXPECT_EQ(testing::internal::GetCapturedStdout(), "");
+    EXPECT_EQ(got.location, QUEUE_LIST_NOT_LOCATED);
+    EXPECT_EQ(got.path, "queue.lst");
     ASSERT_EQ(scripted_user_boxes().size(), 1u);
     const ShownBox &box = scripted_user_boxes()[0];
     EXPECT_EQ(box.caption, "WARNING");
@@ -186,6 +203,67 @@ TEST_F(LocateQueueList, MountFailureIsShownInTheWarningBox)
     EXPECT_NE(box.text.find("Error Mounting RemoteName=\\\\" + std::string(26, 'n')),
               std::string::npos)
         << box.text;
+    // The reason quotes the very message the box showed.
+    EXPECT_NE(got.reason.find(": " + box.text), std::string::npos) << got.reason;
+}
+
+// A project that is configured but cannot be had is never taken for an
+// unconfigured one: the fallback path comes with the reason.
+TEST_F(LocateQueueList, ConfiguredButUnreachableCannotBeKnown)
+{
+    std::string control = dir_.path() + "zy\\control.pl";
+    struct Case {
+        const char *name;
+        std::string env_file, env_addr;
+        bool control_dir, held_open;  // the control file's path is a directory, or held open
+        std::string expected_path;
+        std::string reason_begin;
+        std::string reason_part;
+        size_t boxes;
+    } cases[] = {
+        {"control file held open without sharing", "", "", false, true,
+         dir_.path() + "zy\\queue.lst", "the control file " + control + " could not be opened: ",
+         system_text(ERROR_SHARING_VIOLATION), 0},
+        {"a directory of the control file's name", "", "", true, false,
+         dir_.path() + "zy\\queue.lst", "the control file " + control + " could not be opened: ",
+         "It is a directory, not a file.", 0},
+        {"mount failure, environment route", "e:\\projects\\", "srv1", false, false, "queue.lst",
+         "the project directory e:\\projects\\ on srv1, named by PROJ_FILE and PROJ_ADDR, "
+         "could not be mounted: ",
+         "Error Mounting RemoteName=\\\\srv1\\", 1},
+        {"mount failure, control file route", "", "", false, false, "queue.lst",
+         "the project directory e:\\projects\\ on srv1, named by the control file " + control +
+             ", could not be mounted: ",
+         "Error Mounting RemoteName=\\\\srv1\\", 1},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        RemoveDirectoryA(control.c_str());
+        DeleteFileA(control.c_str());
+        set_env("PROJ_FILE", c.env_file);
+        set_env("PROJ_ADDR", c.env_addr);
+        if (c.control_dir) {
+            CreateDirectoryA(control.c_str(), nullptr);
+            set_string(SHELL_KEY, "ControlFile", control);
+        } else {
+            control_file(file_line("e:\\projects\\") + addr_line("srv1"));
+        }
+        HANDLE held = c.held_open ? CreateFileA(control.c_str(), GENERIC_READ, 0, nullptr,
+                                                OPEN_EXISTING, 0, nullptr)
+                                  : INVALID_HANDLE_VALUE;
+        ASSERT_EQ(held != INVALID_HANDLE_VALUE, c.held_open);
+        size_t boxes_before = scripted_user_boxes().size();
+        Location got = locate();
+        if (held != INVALID_HANDLE_VALUE)
+            CloseHandle(held);
+        EXPECT_EQ(got.location, QUEUE_LIST_NOT_LOCATED);
+        EXPECT_EQ(got.path, c.expected_path);
+        EXPECT_EQ(got.reason.substr(0, c.reason_begin.size()), c.reason_begin) << got.reason;
+        EXPECT_NE(got.reason.find(c.reason_part, c.reason_begin.size()), std::string::npos)
+            << got.reason;
+        EXPECT_EQ(scripted_user_boxes().size() - boxes_before, c.boxes) << "mount warnings";
+    }
+    RemoveDirectoryA(control.c_str());
 }
 
 TEST(ShowMountWarning, CallsOrdinal333WithTheSuitesArguments)
