@@ -53,11 +53,6 @@ OutputRoute open_windowless_output()
     return route;
 }
 
-OutputRoute windowless_output_route()
-{
-    return route;
-}
-
 void output_text(const char *text)
 {
     if (route == OUTPUT_NONE || text == nullptr)

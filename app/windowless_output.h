@@ -22,9 +22,6 @@ int standard_output_redirected();
 // for zynmount.dll, so that mount and dismount failures are printed too.
 OutputRoute open_windowless_output();
 
-// The route chosen; OUTPUT_NONE before open_windowless_output.
-OutputRoute windowless_output_route();
-
 // Writes text as it is (line ends become CR LF) and flushes it; nothing
 // when there is no output.
 void output_text(const char *text);

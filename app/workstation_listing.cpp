@@ -34,10 +34,9 @@ void describe_existing(const char *queue, const char **kind, char *destination, 
     int found = describe_queue(queue, &description, &status);
     *kind = "unknown";
     if (found == QUEUE_NOT_KNOWN) {
-        char reason[512];
-        error_text((DWORD)status, reason, sizeof reason);
-        snprintf(destination, size,
-                 "unknown: the batch service could not describe it (status %ld: %s)", (long)status,
+        char reason[600];
+        status_text(status, reason, sizeof reason);
+        snprintf(destination, size, "unknown: the batch service could not describe it (%s)",
                  reason);
         return;
     }

@@ -17,14 +17,6 @@ int outcome_count = 0;
 char lines[MAX_REPORT_LINES][REPORT_LINE_SIZE];
 int line_count = 0;
 
-// "status 87: The parameter is incorrect."
-void status_phrase(LONG status, char *text, size_t size)
-{
-    char reason[512];
-    error_text((DWORD)status, reason, sizeof reason);
-    snprintf(text, size, "status %ld: %s", (long)status, reason);
-}
-
 // What the queue was, so that an administrator can make it again by hand.
 void old_queue_phrase(const PassOutcome &outcome, char *text, size_t size)
 {
@@ -44,13 +36,13 @@ void state_parts(const ServiceStateCalls &service, char *text, size_t size)
     if (service.enable_called && service.enable_status == 0)
         copy_text(enabled, sizeof enabled, "enabled");
     if (service.enable_called && service.enable_status != 0) {
-        status_phrase(service.enable_status, reason, sizeof reason);
+        status_text(service.enable_status, reason, sizeof reason);
         snprintf(enabled, sizeof enabled, "not enabled (%s)", reason);
     }
     if (service.start_called && service.start_status == 0)
         copy_text(started, sizeof started, "started");
     if (service.start_called && service.start_status != 0) {
-        status_phrase(service.start_status, reason, sizeof reason);
+        status_text(service.start_status, reason, sizeof reason);
         snprintf(started, sizeof started, "not started (%s)", reason);
     }
     snprintf(text, size, "%s and %s", enabled, started);
@@ -81,7 +73,7 @@ void put_back_words(const PassOutcome &outcome, char *text, size_t size)
 void outcome_words(const PassOutcome &outcome, char *what, size_t size)
 {
     char status[600];
-    status_phrase(outcome.status, status, sizeof status);
+    status_text(outcome.status, status, sizeof status);
     char was[DESCRIPTION_TEXT_SIZE + 64];
     old_queue_phrase(outcome, was, sizeof was);
     char words[1500];
@@ -123,7 +115,7 @@ void outcome_words(const PassOutcome &outcome, char *what, size_t size)
         return;
     case QUEUE_LOST: {
         char refused[600];
-        status_phrase(outcome.restore_status, refused, sizeof refused);
+        status_text(outcome.restore_status, refused, sizeof refused);
         snprintf(what, size,
                  "could not be created anew (%s) nor restored (%s); the queue is LOST, it was "
                  "%s.",

@@ -27,3 +27,10 @@ void error_text(DWORD code, char *text, size_t size)
     if (length == 0)
         snprintf(text, size, "system error %lu", (unsigned long)code);
 }
+
+void status_text(LONG status, char *text, size_t size)
+{
+    char reason[512];
+    error_text((DWORD)status, reason, sizeof reason);
+    snprintf(text, size, "status %ld: %s", (long)status, reason);
+}

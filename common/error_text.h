@@ -13,3 +13,7 @@ void system_message(DWORD code, char *text, size_t size);
 // The text without the control characters and blanks at its end, for a
 // message that gives a reason; "system error <n>" when the system has none.
 void error_text(DWORD code, char *text, size_t size);
+
+// A status with the system's text for it: "status 87: The parameter is
+// incorrect.", as reports give a refusal.
+void status_text(LONG status, char *text, size_t size);
