@@ -90,7 +90,8 @@ int find_missing(const int lacking[PRODUCT_COUNT], MissingQueue *missing)
     return count;
 }
 
-// What the pass's report says of the queue, without its name.
+// What the pass's report says of the queue, without its name; nullptr when
+// the pass reported nothing of it.
 const char *reported_reason(const char *queue)
 {
     size_t length = strlen(queue);
@@ -99,10 +100,12 @@ const char *reported_reason(const char *queue)
         if (strncmp(line, queue, length) == 0 && strncmp(line + length, ": ", 2) == 0)
             return line + length + 2;
     }
-    return "it is still missing after the pass";
+    return nullptr;
 }
 
-// One line per queue that was missing; answers how many are still missing.
+// One line per queue that was missing; answers how many this run did not
+// create. A queue the pass reported was not created by this run, even when
+// its key exists now: another program may have made it meanwhile.
 int outcome_lines(const MissingQueue *missing, int count, ApplyReport *report)
 {
     int still_missing = 0;
@@ -111,7 +114,8 @@ int outcome_lines(const MissingQueue *missing, int count, ApplyReport *report)
         append_field(line, sizeof line, missing[i].product);
         append_field(line, sizeof line, missing[i].queue);
         char detail[NODE_NAME_SIZE + 64];
-        if (queue_key_exists(missing[i].queue)) {
+        const char *reason = reported_reason(missing[i].queue);
+        if (reason == nullptr && queue_key_exists(missing[i].queue)) {
             append_field(line, sizeof line, "created");
             if (missing[i].node[0] != '\0')
                 snprintf(detail, sizeof detail, "pipe queue to %s", missing[i].node);
@@ -121,7 +125,8 @@ int outcome_lines(const MissingQueue *missing, int count, ApplyReport *report)
         } else {
             still_missing++;
             append_field(line, sizeof line, "not created");
-            append_field(line, sizeof line, reported_reason(missing[i].queue));
+            append_field(line, sizeof line,
+                         reason != nullptr ? reason : "it is still missing after the pass");
         }
         add_line(report, line);
     }
@@ -165,14 +170,17 @@ void pass_report_lines(ApplyReport *report)
 int apply_missing_queues(ApplyReport *report)
 {
     report->count = 0;
+    report->event = EVENT_NONE;
     int lacking[PRODUCT_COUNT];
     if (products_lacking_queues(lacking) == 0) {
         add_line(report, "Nothing to do: every installed product has all its queues.");
         return EXIT_NOTHING_TO_DO;
     }
     read_queue_list();
-    if (!nodes_known(report))
+    if (!nodes_known(report)) {
+        report->event = EVENT_RUN_FAILED;
         return EXIT_QUEUES_NOT_CREATED;
+    }
 
     static MissingQueue missing[MAX_MISSING];
     int count = find_missing(lacking, missing);
@@ -182,7 +190,14 @@ int apply_missing_queues(ApplyReport *report)
     add_line(report, APPLY_HEADER);
     int still_missing = outcome_lines(missing, count, report);
     pass_report_lines(report);
-    if (still_missing > 0 || pass_report_count() > 0 || jobvex_unusable())
+    if (jobvex_unusable()) {
+        report->event = EVENT_RUN_FAILED;
         return EXIT_QUEUES_NOT_CREATED;
+    }
+    if (still_missing > 0 || pass_report_count() > 0) {
+        report->event = EVENT_RUN_NOT_DONE;
+        return EXIT_QUEUES_NOT_CREATED;
+    }
+    report->event = EVENT_RUN_DONE;
     return 0;
 }

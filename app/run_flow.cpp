@@ -4,7 +4,9 @@
 #include <ctime>
 
 #include "app/command_options.h"
+#include "app/event_log.h"
 #include "app/install_age.h"
+#include "app/run_lock.h"
 #include "app/usage_text.h"
 #include "app/windowless_run.h"
 #include "common/centre_dialog.h"
@@ -44,6 +46,56 @@ int read_install_date(uint32_t *install_date)
         found = read_hklm_value(ZYN2D_INSTALL_KEY, "InstallDate", &type, data, &size);
     }
     return found == HKLM_VALUE_READ && registry_number(type, data, size, install_date);
+}
+
+const char PASS_DONE_TEXT[] = "The dialog's creation pass did all it was asked.";
+
+// The event of a creation pass from the dialog: that all was done, or the
+// pass's report as its box shows it.
+void write_pass_event()
+{
+    static const char *lines[MAX_REPORT_LINES + 1];
+    int count = pass_report_count();
+    if (count == 0 && !jobvex_unusable()) {
+        lines[0] = PASS_DONE_TEXT;
+        write_run_event(EVENT_PASS_DONE, lines, 1);
+        return;
+    }
+    lines[0] = PASS_REPORT_HEADING;
+    for (int i = 0; i < count; i++)
+        lines[i + 1] = pass_report_line(i);
+    write_run_event(EVENT_PASS_NOT_DONE, lines, count + 1);
+}
+
+// The creation pass under the progress window, and its report; answers the
+// exit code.
+int run_creation_pass(HINSTANCE instance)
+{
+    HWND progress = CreateDialogParamA(instance, MAKEINTRESOURCEA(IDD_PROGRESS), nullptr,
+                                       centre_dialog_proc, 0);
+    // The pass runs without a message loop: paint the window once so that
+    // its text is on screen while the user waits.
+    if (progress != nullptr)
+        UpdateWindow(progress);
+    if (!hold_queue_lock()) {
+        if (progress != nullptr)
+            DestroyWindow(progress);
+        const char *busy[] = {QUEUE_LOCK_BUSY_TEXT};
+        system_calls.message_box(nullptr, QUEUE_LOCK_BUSY_TEXT, QUEUE_CREATION_CAPTION,
+                                 MB_OK | MB_ICONWARNING);
+        write_run_event(EVENT_PASS_NOT_DONE, busy, 1);
+        return EXIT_QUEUES_NOT_CREATED;
+    }
+    create_queues();
+    release_queue_lock();
+    system_calls.sleep(WAIT_WINDOW_PAUSE_MS);
+    if (progress != nullptr)
+        DestroyWindow(progress);
+    write_pass_event();
+    show_pass_report(batch_environment());
+    if (pass_report_count() > 0 || jobvex_unusable())
+        return EXIT_QUEUES_NOT_CREATED;
+    return DIALOG_CREATE;
 }
 
 }  // namespace
@@ -93,20 +145,7 @@ int run_trellis(HINSTANCE instance, const char *command_line)
     }
     INT_PTR end_code = DialogBoxParamA(instance, MAKEINTRESOURCEA(IDD_MAIN), nullptr,
                                        main_dialog_proc, 0);
-    if (end_code == DIALOG_CREATE) {
-        HWND progress = CreateDialogParamA(instance, MAKEINTRESOURCEA(IDD_PROGRESS), nullptr,
-                                           centre_dialog_proc, 0);
-        // The pass runs without a message loop: paint the window once so that
-        // its text is on screen while the user waits.
-        if (progress != nullptr)
-            UpdateWindow(progress);
-        create_queues();
-        system_calls.sleep(WAIT_WINDOW_PAUSE_MS);
-        if (progress != nullptr)
-            DestroyWindow(progress);
-        show_pass_report(batch_environment());
-        if (pass_report_count() > 0 || jobvex_unusable())
-            return EXIT_QUEUES_NOT_CREATED;
-    }
+    if (end_code == DIALOG_CREATE)
+        return run_creation_pass(instance);
     return (int)end_code;
 }
