@@ -8,6 +8,7 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "common/resource_ids.h"
 #include "tests/e2e/workstation_test.h"
 
 namespace {
@@ -130,6 +131,30 @@ protected:
         return text_of_file(output_file);
     }
 
+    // ZY_Clash selected in the dialog, OK, not saved; with its first queue
+    // refused when refused is true. The events the run left.
+    std::vector<WineEvent> run_dialog_pass(bool refused)
+    {
+        if (refused)
+            registry_set_dword(SETTINGS_KEY, "4:ZYclash_server", 5);
+        size_t offset = read_file_bytes(debug_log_path()).size();
+        output_file.clear();
+        start_trellis_for_project(built, "", WITH_BOTH, project, computer_name());
+        HWND dialog = WAIT_WINDOW(MAIN_CAPTION);
+        if (dialog == nullptr)
+            return {};
+        USER_DOES(click_control(&user, dialog, IDC_PRODUCT_CLASH));
+        USER_MEETS_BOX(click_control(&user, dialog, IDC_OK_BUTTON));
+        EXPECT_BOX(MESSAGE_CAPTION, SAVE_QUESTION, IDNO);
+        if (refused) {
+            EXPECT_BOX_CONTAINING("WARNING", "KELVORA access error", IDOK);
+            EXPECT_BOX_CONTAINING(MESSAGE_CAPTION, "These queues were not created as asked:",
+                                  IDOK);
+        }
+        EXPECT_EXIT_CODE(refused ? 3u : 0u);
+        return events_after(offset);
+    }
+
     // The event's text is the run's report: the output's last lines, from a
     // line's start (what the boxes and zynmount.dll printed before it is
     // not), as far as Wine shows it.
@@ -191,6 +216,30 @@ TEST_F(RunEvents, NothingToDoAndListLeaveNone)
         user_detach(&user);
         end_program(&run);
     }
+}
+
+// The dialog's creation pass leaves an event too, whoever ran it; its boxes
+// are those of every run.
+TEST_F(RunEvents, DialogCreationPassThatDidAllLeavesInformation)
+{
+    std::vector<WineEvent> events = run_dialog_pass(false);
+    ASSERT_EQ(events.size(), 1u);
+    EXPECT_EQ(events[0].type, "trace");
+    EXPECT_EQ(events[0].id, 110u);
+    EXPECT_EQ(events[0].text, "The dialog's creation pass did all it was asked.");
+}
+
+TEST_F(RunEvents, DialogCreationPassWithARefusalLeavesItsReport)
+{
+    std::vector<WineEvent> events = run_dialog_pass(true);
+    ASSERT_EQ(events.size(), 1u);
+    EXPECT_EQ(events[0].type, "warn");
+    EXPECT_EQ(events[0].id, 111u);
+    EXPECT_EQ(events[0].text.rfind("These queues were not created as asked:\r\nZYclash_server: "
+                                   "could not be created (status 5: ",
+                                   0),
+              0u)
+        << events[0].text;
 }
 
 // Two -apply at once: the second waits for the first and then finds
