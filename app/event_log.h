@@ -10,12 +10,12 @@
 
 // The event ids; app/trellis_events.mc gives each the message "%1".
 enum RunEventKind : DWORD {
-    EVENT_NONE = 0,            // nothing was done: no event
-    EVENT_RUN_DONE = 100,      // -apply / -sync: all was done (information)
-    EVENT_RUN_NOT_DONE = 101,  // -apply / -sync: something was not done (warning)
-    EVENT_RUN_FAILED = 102,    // -apply / -sync: the run could not work (error)
-    EVENT_PASS_DONE = 110,     // the dialog's creation pass did all (information)
-    EVENT_PASS_NOT_DONE = 111, // the dialog's creation pass did not (warning)
+    EVENT_NONE = 0,             // nothing was done: no event
+    EVENT_RUN_DONE = 100,       // -apply / -sync: all was done (information)
+    EVENT_RUN_NOT_DONE = 101,   // -apply / -sync: something was not done (warning)
+    EVENT_RUN_FAILED = 102,     // -apply / -sync: the run could not work (error)
+    EVENT_PASS_DONE = 110,      // the dialog's creation pass did all (information)
+    EVENT_PASS_NOT_DONE = 111,  // the dialog's creation pass did not (warning)
 };
 
 // The most characters the joined lines may take: an insertion string holds

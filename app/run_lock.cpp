@@ -2,8 +2,7 @@
 
 #include <sddl.h>
 
-const char QUEUE_LOCK_BUSY_TEXT[] =
-    "Nothing was done: another trellis is working on the queues.";
+const char QUEUE_LOCK_BUSY_TEXT[] = "Nothing was done: another trellis is working on the queues.";
 
 namespace {
 

@@ -148,8 +148,7 @@ protected:
         EXPECT_BOX(MESSAGE_CAPTION, SAVE_QUESTION, IDNO);
         if (refused) {
             EXPECT_BOX_CONTAINING("WARNING", "KELVORA access error", IDOK);
-            EXPECT_BOX_CONTAINING(MESSAGE_CAPTION, "These queues were not created as asked:",
-                                  IDOK);
+            EXPECT_BOX_CONTAINING(MESSAGE_CAPTION, "These queues were not created as asked:", IDOK);
         }
         EXPECT_EXIT_CODE(refused ? 3u : 0u);
         return events_after(offset);

@@ -109,8 +109,8 @@ TEST(ShippedBinaries, EveryEventShowsItsLinesAsWritten)
     HMODULE module = LoadLibraryExA(TRELLIS_EXE, nullptr, LOAD_LIBRARY_AS_DATAFILE);
     ASSERT_NE(module, nullptr);
     const wchar_t lines[] = L"product\tqueue\tresult\tdetail\r\nZY_Clash\tZYreport\tcreated 100%";
-    for (RunEventKind kind : {EVENT_RUN_DONE, EVENT_RUN_NOT_DONE, EVENT_RUN_FAILED,
-                              EVENT_PASS_DONE, EVENT_PASS_NOT_DONE}) {
+    for (RunEventKind kind : {EVENT_RUN_DONE, EVENT_RUN_NOT_DONE, EVENT_RUN_FAILED, EVENT_PASS_DONE,
+                              EVENT_PASS_NOT_DONE}) {
         SCOPED_TRACE(kind);
         DWORD_PTR arguments[] = {(DWORD_PTR)lines};
         wchar_t text[256] = L"";
