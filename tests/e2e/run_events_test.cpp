@@ -8,6 +8,7 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "app/run_lock.h"
 #include "common/resource_ids.h"
 #include "tests/e2e/workstation_test.h"
 
@@ -15,6 +16,20 @@ namespace {
 
 const char SETTINGS_KEY[] = "SOFTWARE\\Quorvantis\\Batch Service\\Test Settings";
 const char QUEUE_LIST[] = "[ZY_Clash Queues]\r\nnode=\r\n\r\n[ZY_Model Queues]\r\nnode=PLOTSRV\r\n";
+
+// The queues' lock, as another trellis would hold it.
+HANDLE queue_lock()
+{
+    static HANDLE lock = CreateMutexW(nullptr, FALSE, QUEUE_LOCK_NAME);
+    return lock;
+}
+
+// Takes the lock and ends without letting it go, as a run that is killed.
+DWORD WINAPI take_lock_and_end(void *)
+{
+    WaitForSingleObject(queue_lock(), INFINITE);
+    return 0;
+}
 
 struct WineEvent {
     std::string type;  // "trace", "warn" or "err"
@@ -283,6 +298,34 @@ TEST_F(RunEvents, TwoApplyStartedTogetherTakeTurns)
     std::vector<WineEvent> events = events_after(offset);
     ASSERT_EQ(events.size(), 1u);
     EXPECT_EQ(events[0].type, "trace");
+}
+
+// -apply waits while another trellis holds the lock, and goes on once it
+// is let go.
+TEST_F(RunEvents, ApplyWaitsForTheLockAndThenWorks)
+{
+    ASSERT_NE(queue_lock(), nullptr);
+    ASSERT_EQ(WaitForSingleObject(queue_lock(), 0), WAIT_OBJECT_0);
+    start_trellis_for_project(built, "-apply", WITH_BOTH, project, computer_name());
+    DWORD exit_code = 0;
+    EXPECT_FALSE(wait_program_exit(&run, 3000, &exit_code)) << "ended with " << exit_code;
+    EXPECT_EQ(describe_queues(service_queues()), "") << "worked while the lock was held";
+    ReleaseMutex(queue_lock());
+    EXPECT_EXIT_CODE(0u);
+    EXPECT_TRUE(registry_key_exists(std::string(QUEUES_KEY) + "\\ZYreport"));
+}
+
+// A lock left by a run that ended without letting it go holds no one.
+TEST_F(RunEvents, ALockLeftByAnEndedRunIsFree)
+{
+    ASSERT_NE(queue_lock(), nullptr);
+    HANDLE thread = CreateThread(nullptr, 0, take_lock_and_end, nullptr, 0, nullptr);
+    ASSERT_NE(thread, nullptr);
+    WaitForSingleObject(thread, INFINITE);
+    CloseHandle(thread);
+    std::vector<WineEvent> events;
+    std::string report = run_trellis("-apply", 0, &events);
+    EXPECT_NE(report.find("ZY_Clash\tZYreport\tcreated\t"), std::string::npos) << report;
 }
 
 }  // namespace
