@@ -49,9 +49,11 @@ int read_install_date(uint32_t *install_date)
 }
 
 const char PASS_DONE_TEXT[] = "The dialog's creation pass did all it was asked.";
+const char PASS_UNUSABLE_TEXT[] =
+    "The dialog's creation pass created no queue: the batch service's library could not be used.";
 
-// The event of a creation pass from the dialog: that all was done, or the
-// pass's report as its box shows it.
+// The event of a creation pass from the dialog: that all was done, that the
+// library could not be used, or the pass's report as its box shows it.
 void write_pass_event()
 {
     static const char *lines[MAX_REPORT_LINES + 1];
@@ -59,6 +61,11 @@ void write_pass_event()
     if (count == 0 && !jobvex_unusable()) {
         lines[0] = PASS_DONE_TEXT;
         write_run_event(EVENT_PASS_DONE, lines, 1);
+        return;
+    }
+    if (count == 0) {
+        lines[0] = PASS_UNUSABLE_TEXT;
+        write_run_event(EVENT_PASS_NOT_DONE, lines, 1);
         return;
     }
     lines[0] = PASS_REPORT_HEADING;
