@@ -181,14 +181,17 @@ void pass_report_lines(ApplyReport *report)
 int apply_missing_queues(ApplyReport *report)
 {
     report->count = 0;
+    report->event = EVENT_NONE;
     int lacking[PRODUCT_COUNT];
     if (products_lacking_queues(lacking) == 0) {
         add_line(report, "Nothing to do: every installed product has all its queues.");
         return EXIT_NOTHING_TO_DO;
     }
     read_queue_list();
-    if (!nodes_known(report))
+    if (!nodes_known(report)) {
+        report->event = EVENT_RUN_FAILED;
         return EXIT_QUEUES_NOT_CREATED;
+    }
 
     static MissingQueue missing[MAX_MISSING];
     int count = find_missing(lacking, missing);
@@ -198,7 +201,14 @@ int apply_missing_queues(ApplyReport *report)
     add_line(report, APPLY_HEADER);
     int still_missing = outcome_lines(missing, count, report);
     pass_report_lines(report);
-    if (still_missing > 0 || pass_report_count() > 0 || jobvex_unusable())
+    if (jobvex_unusable()) {
+        report->event = EVENT_RUN_FAILED;
         return EXIT_QUEUES_NOT_CREATED;
+    }
+    if (still_missing > 0 || pass_report_count() > 0) {
+        report->event = EVENT_RUN_NOT_DONE;
+        return EXIT_QUEUES_NOT_CREATED;
+    }
+    report->event = EVENT_RUN_DONE;
     return EXIT_DONE;
 }

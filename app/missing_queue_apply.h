@@ -13,6 +13,8 @@
 
 #include <cstddef>
 
+#include "app/event_log.h"
+
 const int MAX_APPLY_LINES = 80;
 const size_t APPLY_LINE_SIZE = 2600;
 
@@ -21,6 +23,9 @@ extern const char APPLY_HEADER[];
 struct ApplyReport {
     int count;
     char lines[MAX_APPLY_LINES][APPLY_LINE_SIZE];
+    // The event the run leaves: none when nothing was attempted, an error
+    // when no queue could be tried (nodes unknown, the library unusable).
+    RunEventKind event;
 };
 
 // Answers the exit code: 0 every missing queue created, 3 something was not

@@ -1,28 +1,109 @@
 #include "app/run_flow.h"
 
+#include <cstdio>
 #include <ctime>
 
 #include "app/command_options.h"
+#include "app/event_log.h"
+#include "app/run_lock.h"
 #include "app/service_check.h"
 #include "app/usage_text.h"
 #include "app/windowless_run.h"
-#include "common/centre_dialog.h"
-#include "common/product_flags.h"
-#include "common/program_instance.h"
-#include "common/system_calls.h"
 #include "batch/creation_pass.h"
 #include "batch/jobvex_binding.h"
 #include "batch/pass_report.h"
 #include "batch/products_lacking_queues.h"
 #include "batch/queue_key.h"
-#include "dialog/main_dialog.h"
-#include "common/resource_ids.h"
 #include "common/batch_environment.h"
+#include "common/centre_dialog.h"
+#include "common/product_flags.h"
+#include "common/program_instance.h"
+#include "common/resource_ids.h"
+#include "common/system_calls.h"
+#include "dialog/main_dialog.h"
 
 // The dialog's end codes are the program's exit codes.
 static_assert(DIALOG_CREATE == EXIT_DONE && DIALOG_CANCEL == EXIT_CANCELLED &&
                   DIALOG_EXIT == EXIT_CHOICES_KEPT && DIALOG_NOTHING_TO_DO == EXIT_NOTHING_TO_DO,
               "a dialog's end code is handed on as the exit code");
+
+namespace {
+
+const char PASS_NOTHING_TEXT[] = "The dialog's creation pass changed no queue.";
+const char PASS_UNUSABLE_TEXT[] =
+    "The dialog's creation pass created no queue: the batch service's library could not be used.";
+
+// The line of a queue the pass made, with what it is, so that the event
+// tells where its jobs go.
+void queue_made_line(const char *line, const char *node, char *text, size_t size)
+{
+    if (node[0] != '\0')
+        snprintf(text, size, "%s It is a pipe queue to %s.", line, node);
+    else
+        snprintf(text, size, "%s It is a local batch queue.", line);
+}
+
+// The event of a creation pass from the dialog: a line for each queue the
+// pass created, replaced, restored or could not do as asked, from its own
+// records; a warning when one was not done as asked.
+void write_pass_event()
+{
+    static char text[MAX_PASS_OUTCOMES][REPORT_LINE_SIZE];
+    static const char *lines[MAX_PASS_OUTCOMES + 1];
+    int count = 0;
+    for (int i = 0; i < pass_outcome_count(); i++) {
+        const PassOutcome *outcome = pass_outcome(i);
+        if (outcome->outcome == QUEUE_UNTOUCHED)
+            continue;
+        char line[REPORT_LINE_SIZE];
+        format_outcome(*outcome, line, sizeof line);
+        if (outcome->outcome == QUEUE_CREATED || outcome->outcome == QUEUE_REPLACED)
+            queue_made_line(line, outcome->node, text[count], sizeof text[count]);
+        else
+            snprintf(text[count], sizeof text[count], "%s", line);
+        lines[count] = text[count];
+        count++;
+    }
+    bool not_done = pass_report_count() > 0 || jobvex_unusable();
+    if (jobvex_unusable() && count == 0)
+        lines[count++] = PASS_UNUSABLE_TEXT;
+    if (count == 0)
+        lines[count++] = PASS_NOTHING_TEXT;
+    write_run_event(not_done ? EVENT_PASS_NOT_DONE : EVENT_PASS_DONE, lines, count);
+}
+
+// The creation pass under the progress window, and its report; answers the
+// exit code.
+int run_creation_pass(HINSTANCE instance)
+{
+    HWND progress = CreateDialogParamA(instance, MAKEINTRESOURCEA(IDD_PROGRESS), nullptr,
+                                       centre_dialog_proc, 0);
+    // The pass runs without a message loop: paint the window once so that
+    // its text is on screen while the user waits.
+    if (progress != nullptr)
+        UpdateWindow(progress);
+    if (!hold_queue_lock()) {
+        if (progress != nullptr)
+            DestroyWindow(progress);
+        const char *busy[] = {QUEUE_LOCK_BUSY_TEXT};
+        system_calls.message_box(nullptr, QUEUE_LOCK_BUSY_TEXT, QUEUE_CREATION_CAPTION,
+                                 MB_OK | MB_ICONWARNING);
+        write_run_event(EVENT_PASS_NOT_DONE, busy, 1);
+        return EXIT_QUEUES_NOT_CREATED;
+    }
+    create_queues();
+    release_queue_lock();
+    system_calls.sleep(WAIT_WINDOW_PAUSE_MS);
+    if (progress != nullptr)
+        DestroyWindow(progress);
+    write_pass_event();
+    show_pass_report(batch_environment());
+    if (pass_report_count() > 0 || jobvex_unusable())
+        return EXIT_QUEUES_NOT_CREATED;
+    return EXIT_DONE;
+}
+
+}  // namespace
 
 void set_quiet_mode(const char *command_line)
 {
@@ -64,20 +145,7 @@ int run_trellis(HINSTANCE instance, const char *command_line)
         DialogBoxParamA(instance, MAKEINTRESOURCEA(IDD_MAIN), nullptr, main_dialog_proc, 0);
     if (end_code == -1)
         return EXIT_NO_DIALOG;
-    if (end_code == DIALOG_CREATE) {
-        HWND progress = CreateDialogParamA(instance, MAKEINTRESOURCEA(IDD_PROGRESS), nullptr,
-                                           centre_dialog_proc, 0);
-        // The pass runs without a message loop: paint the window once so that
-        // its text is on screen while the user waits.
-        if (progress != nullptr)
-            UpdateWindow(progress);
-        create_queues();
-        system_calls.sleep(WAIT_WINDOW_PAUSE_MS);
-        if (progress != nullptr)
-            DestroyWindow(progress);
-        show_pass_report(batch_environment());
-        if (pass_report_count() > 0 || jobvex_unusable())
-            return EXIT_QUEUES_NOT_CREATED;
-    }
+    if (end_code == DIALOG_CREATE)
+        return run_creation_pass(instance);
     return (int)end_code;
 }

@@ -2,8 +2,10 @@
 
 #include <ctime>
 
+#include "app/event_log.h"
 #include "app/exit_codes.h"
 #include "app/missing_queue_apply.h"
+#include "app/run_lock.h"
 #include "app/service_check.h"
 #include "app/windowless_output.h"
 #include "app/workstation_listing.h"
@@ -35,10 +37,23 @@ int run_apply(int service_present)
         output_text(SERVICE_ABSENT_TEXT);
         return EXIT_DONE;
     }
+    // Waited for before anything is looked at: a run that waited finds
+    // what the other one did.
+    if (!hold_queue_lock()) {
+        const char *busy[] = {QUEUE_LOCK_BUSY_TEXT};
+        output_line(QUEUE_LOCK_BUSY_TEXT);
+        write_run_event(EVENT_RUN_FAILED, busy, 1);
+        return EXIT_QUEUES_NOT_CREATED;
+    }
     static ApplyReport report;
     int exit_code = apply_missing_queues(&report);
-    for (int i = 0; i < report.count; i++)
+    release_queue_lock();
+    static const char *lines[MAX_APPLY_LINES];
+    for (int i = 0; i < report.count; i++) {
         output_line(report.lines[i]);
+        lines[i] = report.lines[i];
+    }
+    write_run_event(report.event, lines, report.count);
     return exit_code;
 }
 

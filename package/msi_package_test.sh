@@ -58,6 +58,18 @@ all_removed() {
   [ ! -e "$prefix/drive_c/Program Files/ZYN" ] || fail "C:\\Program Files\\ZYN is left behind"
   wine reg query 'HKLM\SOFTWARE\Quorvantis\trellis' >/dev/null 2>&1 &&
     fail "the key SOFTWARE\\Quorvantis\\trellis is left behind"
+  wine reg query "$event_source_key" >/dev/null 2>&1 &&
+    fail "the event source trellis is left behind"
+}
+# The event source names the installed trellis.exe and the three event types.
+event_source_key='HKLM\SYSTEM\CurrentControlSet\Services\EventLog\Application\trellis'
+event_source_in() {
+  local values
+  values=$(wine reg query "$event_source_key" 2>/dev/null | tr -d '\r')
+  grep -qiF "EventMessageFile    REG_SZ    $1\trellis.exe" <<<"$values" ||
+    fail "the event source does not name $1\trellis.exe: $values"
+  grep -qi "TypesSupported    REG_DWORD    0x7\$" <<<"$values" ||
+    fail "the event source's TypesSupported is not 7: $values"
 }
 # trellis in quiet mode with the batch service present and no product
 # installed: it loads zynmount.dll from its directory, opens and ends with 4.
@@ -83,6 +95,7 @@ files_in "$default_dir"
   fail "not registered once as version $version: $(installed)"
 wine reg query 'HKLM\Software\Classes\Installer\Products' /s 2>/dev/null | grep -q trellis ||
   fail "not installed per machine"
+event_source_in 'C:\Program Files\ZYN\trellis'
 starts_from 'C:\Program Files\ZYN\trellis'
 
 echo "== upgrade to $higher_version"
@@ -106,6 +119,7 @@ msiexec /i "$(winepath -w "$msi")" 'INSTALLDIR=C:\Tools\trellis' /qn ||
   fail "msiexec /i with INSTALLDIR ended with $?"
 files_in "$prefix/drive_c/Tools/trellis"
 [ ! -e "$prefix/drive_c/Program Files/ZYN" ] || fail "C:\\Program Files\\ZYN made all the same"
+event_source_in 'C:\Tools\trellis'
 starts_from 'C:\Tools\trellis'
 msiexec /i "$(winepath -w "$higher")" /qn || fail "msiexec /i of $higher_version ended with $?"
 files_in "$prefix/drive_c/Tools/trellis"

@@ -16,6 +16,8 @@ const char QUEUES_KEY[] = "SOFTWARE\\Quorvantis\\Batch Service\\Queues";
 const char SETTINGS_KEY[] = "SOFTWARE\\Quorvantis\\Batch Service\\Test Settings";
 const char JOURNAL_VALUE[] = "Journal";
 const char KEEP_JOURNAL_VALUE[] = "Keep Journal";
+const char CALL_DELAY_VALUE[] = "Call Delay";
+const DWORD MAX_CALL_DELAY_MS = 5000;
 
 const LONG STATUS_OK = 0;
 const LONG STATUS_NO_SUCH_QUEUE = ERROR_FILE_NOT_FOUND;
@@ -132,10 +134,25 @@ void journal(HKEY settings, int ordinal, const char *queue, LONG status)
     HeapFree(GetProcessHeap(), 0, text);
 }
 
-// Ends a call: the journal line, if one is kept, and the settings key.
+// A slow service, when the settings ask for one ("Call Delay", in
+// milliseconds): every call takes that long, so that two runs overlap.
+void delay_call(HKEY settings)
+{
+    DWORD delay = 0;
+    DWORD size = sizeof delay;
+    DWORD type = 0;
+    if (RegQueryValueExA(settings, CALL_DELAY_VALUE, nullptr, &type, (BYTE *)&delay, &size) ==
+            ERROR_SUCCESS &&
+        type == REG_DWORD)
+        Sleep(delay < MAX_CALL_DELAY_MS ? delay : MAX_CALL_DELAY_MS);
+}
+
+// Ends a call: the delay and the journal line, if asked for, and the
+// settings key.
 LONG finish_call(HKEY settings, int ordinal, const char *queue, LONG status)
 {
     if (settings != nullptr) {
+        delay_call(settings);
         journal(settings, ordinal, queue, status);
         RegCloseKey(settings);
     }

@@ -1,6 +1,6 @@
-// What Explorer and the file properties show of the shipped binaries: the
-// application icon first, every icon's images its own, and the maker in the
-// version resources. The binaries are read as data files, never run.
+// What Explorer, the file properties and Event Viewer show of the shipped
+// binaries: the application icon first, every icon's images its own, the
+// maker in the version resources, and the events' texts as written. The binaries are read as data files, never run.
 #include <windows.h>
 
 #include <gtest/gtest.h>
@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "app/event_log.h"
 #include "common/resource_ids.h"
 
 namespace {
@@ -99,6 +100,27 @@ TEST(ShippedBinaries, VersionResourcesNameTheMaker)
         EXPECT_NE(version_value(file, "LegalCopyright").find("Quorvantis"), std::string::npos);
         EXPECT_EQ(version_value(file, "ProductVersion"), TRELLIS_VERSION);
     }
+}
+
+// Event Viewer formats an event's one string through trellis.exe's message
+// table: every id shows the run's lines as they are, with nothing added.
+TEST(ShippedBinaries, EveryEventShowsItsLinesAsWritten)
+{
+    HMODULE module = LoadLibraryExA(TRELLIS_EXE, nullptr, LOAD_LIBRARY_AS_DATAFILE);
+    ASSERT_NE(module, nullptr);
+    const wchar_t lines[] = L"product\tqueue\tresult\tdetail\r\nZY_Clash\tZYreport\tcreated 100%";
+    for (RunEventKind kind : {EVENT_RUN_DONE, EVENT_RUN_NOT_DONE, EVENT_RUN_FAILED, EVENT_PASS_DONE,
+                              EVENT_PASS_NOT_DONE}) {
+        SCOPED_TRACE(kind);
+        DWORD_PTR arguments[] = {(DWORD_PTR)lines};
+        wchar_t text[256] = L"";
+        DWORD length = FormatMessageW(FORMAT_MESSAGE_FROM_HMODULE | FORMAT_MESSAGE_ARGUMENT_ARRAY,
+                                      module, kind, MAKELANGID(LANG_ENGLISH, SUBLANG_ENGLISH_US),
+                                      text, 256, (va_list *)arguments);
+        EXPECT_EQ(length, wcslen(lines));
+        EXPECT_STREQ(text, lines);
+    }
+    FreeLibrary(module);
 }
 
 }  // namespace

@@ -1,0 +1,333 @@
+// The events trellis.exe leaves in the Application log, and two -apply
+// started together. Wine's ReportEventW writes the event's type and id on
+// the advapi channel and each string on the eventlog channel (trace for
+// information, warn for a warning, err for an error); this program runs
+// with that debug output, its own and that of every trellis it starts, in
+// the file TRELLIS_DEBUG_LOG names (tests/e2e/with_wine_debug_log.sh).
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+
+#include "app/run_lock.h"
+#include "common/resource_ids.h"
+#include "tests/e2e/workstation_test.h"
+
+namespace {
+
+const char SETTINGS_KEY[] = "SOFTWARE\\Quorvantis\\Batch Service\\Test Settings";
+const char QUEUE_LIST[] = "[ZY_Clash Queues]\r\nnode=\r\n\r\n[ZY_Model Queues]\r\nnode=PLOTSRV\r\n";
+
+// The queues' lock, as another trellis would hold it.
+HANDLE queue_lock()
+{
+    static HANDLE lock = CreateMutexW(nullptr, FALSE, QUEUE_LOCK_NAME);
+    return lock;
+}
+
+// Takes the lock and ends without letting it go, as a run that is killed.
+DWORD WINAPI take_lock_and_end(void *)
+{
+    WaitForSingleObject(queue_lock(), INFINITE);
+    return 0;
+}
+
+struct WineEvent {
+    std::string type;  // "trace", "warn" or "err"
+    unsigned id;
+    std::string text;  // as Wine shows it, cut after some 290 characters
+    bool cut;
+};
+
+std::string debug_log_path()
+{
+    const char *path = getenv("TRELLIS_DEBUG_LOG");
+    return path != nullptr ? path : "";
+}
+
+// Wine's quoting of a string undone: \t, \r, \n, \\ and \".
+std::string unquoted(const std::string &quoted)
+{
+    std::string text;
+    for (size_t i = 0; i < quoted.size(); i++) {
+        char c = quoted[i];
+        if (c == '\\' && i + 1 < quoted.size()) {
+            char next = quoted[++i];
+            c = next == 't' ? '\t' : next == 'r' ? '\r' : next == 'n' ? '\n' : next;
+        }
+        text += c;
+    }
+    return text;
+}
+
+// The events in the debug log after offset: each "ReportEventW (" line of
+// the advapi channel with the string line of the eventlog channel after it.
+std::vector<WineEvent> events_after(size_t offset)
+{
+    std::string log = read_file_bytes(debug_log_path());
+    std::vector<WineEvent> events;
+    size_t at = offset;
+    while (at < log.size()) {
+        size_t end = log.find('\n', at);
+        if (end == std::string::npos)
+            end = log.size();
+        std::string line = log.substr(at, end - at);
+        at = end + 1;
+        size_t call = line.find(":advapi:ReportEventW (");
+        if (call != std::string::npos) {
+            unsigned type = 0, category = 0, id = 0;
+            void *source = nullptr;
+            if (sscanf(line.c_str() + call + 22, "%p,0x%x,0x%x,0x%x", &source, &type, &category,
+                       &id) == 4)
+                events.push_back({"", id, "", false});
+            continue;
+        }
+        size_t channel = line.find(":eventlog:ReportEventW L\"");
+        if (channel == std::string::npos || events.empty())
+            continue;
+        size_t colon = line.rfind(':', channel - 1);
+        WineEvent &event = events.back();
+        event.type = line.substr(colon + 1, channel - colon - 1);
+        std::string quoted = line.substr(channel + 25);
+        event.cut = quoted.size() >= 4 && quoted.compare(quoted.size() - 4, 4, "\"...") == 0;
+        quoted.resize(quoted.size() - (event.cut ? 4 : 1));
+        event.text = unquoted(quoted);
+    }
+    return events;
+}
+
+std::string text_of_file(const std::string &path)
+{
+    std::string text;
+    for (char c : read_file_bytes(path)) {
+        if (c != '\r')
+            text += c;
+    }
+    return text;
+}
+
+// The report's lines as the event joins them: CR LF between, none after.
+std::string as_event_text(const std::string &report)
+{
+    std::string text;
+    for (char c : report) {
+        if (c == '\n')
+            text += "\r\n";
+        else
+            text += c;
+    }
+    while (text.size() >= 2 && text.compare(text.size() - 2, 2, "\r\n") == 0)
+        text.resize(text.size() - 2);
+    return text;
+}
+
+class RunEvents : public ProjectWorkstationTest {
+protected:
+    void SetUp() override
+    {
+        ProjectWorkstationTest::SetUp();
+        if (HasFatalFailure())
+            return;
+        ASSERT_FALSE(debug_log_path().empty()) << "TRELLIS_DEBUG_LOG is not set";
+        output_file = scratch->path() + "report.txt";
+        install(CLASH);
+        install(MODEL);
+        scratch->write_file("project\\queue.lst", QUEUE_LIST);
+    }
+
+    // trellis.exe run as a script runs it; the report and the events it left.
+    std::string run_trellis(const std::string &arguments, DWORD exit_code,
+                            std::vector<WineEvent> *events,
+                            const std::string &project_address = computer_name())
+    {
+        size_t offset = read_file_bytes(debug_log_path()).size();
+        start_trellis_for_project(built, arguments, WITH_BOTH, project, project_address);
+        EXPECT_EXIT_CODE(exit_code);
+        *events = events_after(offset);
+        return text_of_file(output_file);
+    }
+
+    // ZY_Clash selected in the dialog, OK, not saved; with its first queue
+    // refused when refused is true. The events the run left.
+    std::vector<WineEvent> run_dialog_pass(bool refused)
+    {
+        if (refused)
+            registry_set_dword(SETTINGS_KEY, "4:ZYclash_server", 5);
+        size_t offset = read_file_bytes(debug_log_path()).size();
+        output_file.clear();
+        start_trellis_for_project(built, "", WITH_BOTH, project, computer_name());
+        HWND dialog = WAIT_WINDOW(MAIN_CAPTION);
+        if (dialog == nullptr)
+            return {};
+        USER_DOES(click_control(&user, dialog, IDC_PRODUCT_CLASH));
+        USER_MEETS_BOX(click_control(&user, dialog, IDC_OK_BUTTON));
+        EXPECT_BOX(MESSAGE_CAPTION, SAVE_QUESTION, IDNO);
+        if (refused) {
+            EXPECT_BOX_CONTAINING("WARNING", "KELVORA access error", IDOK);
+            EXPECT_BOX_CONTAINING(MESSAGE_CAPTION, "These queues were not created as asked:", IDOK);
+        }
+        EXPECT_EXIT_CODE(refused ? 3u : 0u);
+        return events_after(offset);
+    }
+
+    // The event's text is the run's report: the output's last lines, from a
+    // line's start (what the boxes and zynmount.dll printed before it is
+    // not), as far as Wine shows it.
+    void expect_event_text(const WineEvent &event, const std::string &report)
+    {
+        std::string whole = as_event_text(report);
+        size_t at = whole.find(event.text);
+        ASSERT_NE(at, std::string::npos) << event.text << "\nis not in\n" << whole;
+        EXPECT_TRUE(at == 0 || whole.compare(at - 2, 2, "\r\n") == 0) << whole;
+        if (!event.cut) {
+            EXPECT_EQ(at + event.text.size(), whole.size()) << whole;
+        }
+    }
+};
+
+TEST_F(RunEvents, ApplyThatCreatedQueuesLeavesOneInformationEventWithItsLines)
+{
+    std::vector<WineEvent> events;
+    std::string report = run_trellis("-apply", 0, &events);
+    ASSERT_EQ(events.size(), 1u) << report;
+    EXPECT_EQ(events[0].type, "trace");
+    EXPECT_EQ(events[0].id, 100u);
+    expect_event_text(events[0], report);
+    EXPECT_NE(events[0].text.find("ZY_Clash\tZYreport\tcreated\tlocal batch queue\r\n"),
+              std::string::npos)
+        << events[0].text;
+}
+
+TEST_F(RunEvents, ApplyWithARefusedCreationLeavesAWarning)
+{
+    registry_set_dword(SETTINGS_KEY, "4:ZYmodel_builder", 5);
+    std::vector<WineEvent> events;
+    std::string report = run_trellis("-apply", 3, &events);
+    ASSERT_EQ(events.size(), 1u) << report;
+    EXPECT_EQ(events[0].type, "warn");
+    EXPECT_EQ(events[0].id, 101u);
+    expect_event_text(events[0], report);
+}
+
+TEST_F(RunEvents, ApplyThatCouldNotRunLeavesAnError)
+{
+    // Wine has no network: the project on NOSUCHNODE cannot be reached.
+    std::vector<WineEvent> events;
+    std::string report = run_trellis("-apply", 3, &events, "NOSUCHNODE");
+    ASSERT_EQ(events.size(), 1u) << report;
+    EXPECT_EQ(events[0].type, "err");
+    EXPECT_EQ(events[0].id, 102u);
+    expect_event_text(events[0], report);
+}
+
+TEST_F(RunEvents, NothingToDoAndListLeaveNone)
+{
+    std::vector<WineEvent> events;
+    run_trellis("-apply", 0, &events);
+    for (const char *arguments : {"-apply", "-list"}) {
+        SCOPED_TRACE(arguments);
+        std::string report = run_trellis(arguments, arguments[1] == 'a' ? 4 : 0, &events);
+        EXPECT_TRUE(events.empty()) << events[0].text;
+        user_detach(&user);
+        end_program(&run);
+    }
+}
+
+// The dialog's creation pass leaves an event too, whoever ran it; its boxes
+// are those of every run.
+TEST_F(RunEvents, DialogCreationPassThatDidAllLeavesInformation)
+{
+    std::vector<WineEvent> events = run_dialog_pass(false);
+    ASSERT_EQ(events.size(), 1u);
+    EXPECT_EQ(events[0].type, "trace");
+    EXPECT_EQ(events[0].id, 110u);
+    EXPECT_EQ(events[0].text,
+              "ZYreport: created. It is a local batch queue.\r\n"
+              "ZYclash_server: created. It is a local batch queue.\r\n"
+              "ZYclash_checker: created. It is a local batch queue.");
+}
+
+TEST_F(RunEvents, DialogCreationPassWithARefusalLeavesItsReport)
+{
+    std::vector<WineEvent> events = run_dialog_pass(true);
+    ASSERT_EQ(events.size(), 1u);
+    EXPECT_EQ(events[0].type, "warn");
+    EXPECT_EQ(events[0].id, 111u);
+    EXPECT_EQ(events[0].text,
+              "ZYreport: created. It is a local batch queue.\r\n"
+              "ZYclash_server: could not be created (status 5: Access denied.).\r\n"
+              "ZYclash_checker: could not be created (status 5: Access denied.).");
+}
+
+// Two -apply at once: the second waits for the first and then finds
+// nothing to do; neither says it created what the other made. A slow
+// service keeps the first at work while the second starts.
+TEST_F(RunEvents, TwoApplyStartedTogetherTakeTurns)
+{
+    registry_set_dword(SETTINGS_KEY, "Call Delay", 100);
+    std::string bin = scratch->path() + "bin\\";
+    std::string trellis = install_trellis(built, bin, WITH_BOTH);
+    ASSERT_FALSE(trellis.empty());
+    size_t offset = read_file_bytes(debug_log_path()).size();
+    ProgramRun runs[2];
+    std::string outputs[2];
+    for (int i = 0; i < 2; i++) {
+        outputs[i] = scratch->path() + "report" + std::to_string(i) + ".txt";
+        LaunchRequest request{trellis,
+                              "-apply",
+                              bin,
+                              {{"PROJ_FILE", project},
+                               {"PROJ_ADDR", computer_name()},
+                               {"ENVIRONMENT", ""},
+                               {"ZYN_UNC_FILES", ""}},
+                              outputs[i]};
+        DWORD error = 0;
+        ASSERT_TRUE(launch_program(request, &runs[i], &error)) << error;
+    }
+    DWORD codes[2] = {};
+    for (int i = 0; i < 2; i++)
+        ASSERT_TRUE(wait_program_exit(&runs[i], 60000, &codes[i])) << "run " << i;
+    std::string reports[2] = {text_of_file(outputs[0]), text_of_file(outputs[1])};
+    for (int i = 0; i < 2; i++)
+        end_program(&runs[i]);
+
+    int creator = codes[0] == 0 ? 0 : 1;
+    EXPECT_EQ(codes[creator], 0u) << reports[0] << reports[1];
+    EXPECT_EQ(codes[1 - creator], 4u) << reports[0] << reports[1];
+    EXPECT_NE(reports[creator].find("ZY_Clash\tZYreport\tcreated\t"), std::string::npos)
+        << reports[creator];
+    EXPECT_EQ(reports[1 - creator], "Nothing to do: every installed product has all its queues.\n");
+    EXPECT_EQ(reports[creator].find("status 183"), std::string::npos) << reports[creator];
+    std::vector<WineEvent> events = events_after(offset);
+    ASSERT_EQ(events.size(), 1u);
+    EXPECT_EQ(events[0].type, "trace");
+}
+
+// -apply waits while another trellis holds the lock, and goes on once it
+// is let go.
+TEST_F(RunEvents, ApplyWaitsForTheLockAndThenWorks)
+{
+    ASSERT_NE(queue_lock(), nullptr);
+    ASSERT_EQ(WaitForSingleObject(queue_lock(), 0), WAIT_OBJECT_0);
+    start_trellis_for_project(built, "-apply", WITH_BOTH, project, computer_name());
+    DWORD exit_code = 0;
+    EXPECT_FALSE(wait_program_exit(&run, 3000, &exit_code)) << "ended with " << exit_code;
+    EXPECT_EQ(describe_queues(service_queues()), "") << "worked while the lock was held";
+    ReleaseMutex(queue_lock());
+    EXPECT_EXIT_CODE(0u);
+    EXPECT_TRUE(registry_key_exists(std::string(QUEUES_KEY) + "\\ZYreport"));
+}
+
+// A lock left by a run that ended without letting it go holds no one.
+TEST_F(RunEvents, ALockLeftByAnEndedRunIsFree)
+{
+    ASSERT_NE(queue_lock(), nullptr);
+    HANDLE thread = CreateThread(nullptr, 0, take_lock_and_end, nullptr, 0, nullptr);
+    ASSERT_NE(thread, nullptr);
+    WaitForSingleObject(thread, INFINITE);
+    CloseHandle(thread);
+    std::vector<WineEvent> events;
+    std::string report = run_trellis("-apply", 0, &events);
+    EXPECT_NE(report.find("ZY_Clash\tZYreport\tcreated\t"), std::string::npos) << report;
+}
+
+}  // namespace
