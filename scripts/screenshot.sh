@@ -1,11 +1,13 @@
 #!/usr/bin/env bash
-# Makes the picture of the main dialog: the sample workstation in a prefix of
-# its own (build/screenshot/), trellis.exe under Xvfb with ZY_Clash being
-# configured, then Cancel, which changes nothing. The picture holds only
-# trellis's windows and is written to build/screenshot/main-dialog.png;
-# --docs also replaces the README's picture, docs/main-dialog.png.
-# --dpi N takes it with the display set to N dots per inch (144 is a scale of
-# 150 %), into build/screenshot/main-dialog-<N>dpi.png; never into docs/.
+# Makes the README's pictures on the sample workstation, in a prefix of its
+# own (build/screenshot/), with trellis.exe under Xvfb: the main dialog with
+# ZY_Clash being configured, then Cancel, which changes nothing
+# (main-dialog.png); then the end-of-pass report of a run where the batch
+# service refuses two of ZY_Clash's queues (pass-report.png). Each picture
+# holds only trellis's windows and is written to build/screenshot/; --docs
+# also replaces the README's pictures in docs/.
+# --dpi N takes them with the display set to N dots per inch (144 is a scale
+# of 150 %), as <name>-<N>dpi.png; never into docs/.
 # Usage: scripts/screenshot.sh [--docs] [--dpi N]
 set -uo pipefail
 
@@ -42,14 +44,20 @@ start_sample_server
 # run, so that a picture at another resolution does not stay in the prefix.
 wine reg add 'HKCU\Control Panel\Desktop' /v LogPixels /t REG_DWORD /d "$dpi" /f >/dev/null 2>&1
 
-name=main-dialog
-[ "$dpi" != 96 ] && name=main-dialog-${dpi}dpi
-bmp=$out/$name.bmp
-wine "$root/build/windows/tests/e2e/sample_session.exe" picture 'C:\ZYN\trellis\trellis.exe' \
-  "$(winepath -w "$bmp")" || exit 1
-convert "$bmp" -strip "$out/$name.png" && rm -f "$bmp" || exit 1
-echo "${out#$root/}/$name.png written"
-if [ $docs = 1 ]; then
-  cp "$out/$name.png" docs/main-dialog.png || exit 1
-  echo "docs/main-dialog.png replaced"
-fi
+# One picture: the session's mode, and the picture's name.
+take_picture() {
+  local mode=$1 name=$2
+  [ "$dpi" != 96 ] && name=$name-${dpi}dpi
+  local bmp=$out/$name.bmp
+  wine "$root/build/windows/tests/e2e/sample_session.exe" "$mode" 'C:\ZYN\trellis\trellis.exe' \
+    "$(winepath -w "$bmp")" || return 1
+  convert "$bmp" -strip "$out/$name.png" && rm -f "$bmp" || return 1
+  echo "${out#$root/}/$name.png written"
+  if [ $docs = 1 ]; then
+    cp "$out/$name.png" "docs/$name.png" || return 1
+    echo "docs/$name.png replaced"
+  fi
+}
+
+take_picture picture main-dialog || exit 1
+take_picture report-picture pass-report || exit 1

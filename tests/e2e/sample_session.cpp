@@ -6,7 +6,10 @@
 // when given, then prints the queues; in quiet mode an end with code 4
 // (nothing to do) is a run as expected too; "picture TRELLIS BMP"
 // saves a picture of the main dialog with ZY_Clash being configured, then
-// cancels. Exit code 0 when the run went as expected.
+// cancels; "report-picture TRELLIS BMP" has the batch service refuse two of
+// ZY_Clash's queues, creates them (keeping queue.lst as it is) and saves a
+// picture of the end-of-pass report. Exit code 0 when the run went as
+// expected.
 #include <windows.h>
 
 #include <cstdio>
@@ -183,6 +186,80 @@ int dialog_picture(const std::string &trellis, const std::string &bmp)
     return saved && exit_code == 1 ? 0 : 1;
 }
 
+const char TEST_SETTINGS_KEY[] = "SOFTWARE\\Quorvantis\\Batch Service\\Test Settings";
+
+// The refusals the report picture shows: the batch service's statuses for
+// two of ZY_Clash's queues.
+const struct {
+    const char *setting;
+    DWORD status;
+} REFUSALS[] = {
+    {"4:ZYclash_server", ERROR_INVALID_PARAMETER},
+    {"4:ZYclash_checker", ERROR_DISK_FULL},
+};
+
+void set_refusals(bool on)
+{
+    HKEY key;
+    if (RegCreateKeyExA(HKEY_LOCAL_MACHINE, TEST_SETTINGS_KEY, 0, nullptr, 0, KEY_SET_VALUE,
+                        nullptr, &key, nullptr) != ERROR_SUCCESS)
+        return;
+    for (const auto &refusal : REFUSALS) {
+        if (on)
+            RegSetValueExA(key, refusal.setting, 0, REG_DWORD, (const BYTE *)&refusal.status,
+                           sizeof refusal.status);
+        else
+            RegDeleteValueA(key, refusal.setting);
+    }
+    RegCloseKey(key);
+}
+
+int report_picture(const std::string &trellis, const std::string &bmp)
+{
+    std::string directory = trellis.substr(0, trellis.find_last_of('\\') + 1);
+    LaunchRequest request{trellis, "", directory, {}, ""};
+    ProgramRun run;
+    ScreenUser user;
+    DWORD error = 0;
+    set_refusals(true);
+    if (!launch_program(request, &run, &error)) {
+        set_refusals(false);
+        printf("cannot start %s: error %lu\n", trellis.c_str(), error);
+        return 1;
+    }
+    user_attach(&user, run);
+    HWND dialog = wait_ready_window(user, "ZYN Queue Creation", WAIT_MS);
+    bool saved = false;
+    if (dialog != nullptr) {
+        if (!control_enabled(dialog, IDC_PRODUCT_CLASH))
+            click_control(&user, dialog, IDC_ENABLE_ALL);
+        click_control(&user, dialog, IDC_PRODUCT_CLASH);
+        Settled settled;
+        HWND box = click_control(&user, dialog, IDC_OK_BUTTON) == Settled::BOX_OPEN
+                       ? wait_message_box(user, WAIT_MS)
+                       : nullptr;
+        // The save question: No keeps the sample's queue.lst as it is.
+        if (box != nullptr)
+            press_box_button(&user, box, IDNO, &settled);
+        box = wait_message_box(user, WAIT_MS);
+        if (box != nullptr &&
+            message_box_text(box).find("These queues were not created as asked:") == 0) {
+            Sleep(REPAINT_MS);
+            saved = save_program_bmp(bmp, run.info.dwProcessId);
+        }
+        if (box != nullptr)
+            press_box_button(&user, box, IDOK, &settled);
+    }
+    DWORD exit_code = 255;
+    wait_program_exit(&run, WAIT_MS, &exit_code);
+    user_detach(&user);
+    end_program(&run);
+    set_refusals(false);
+    if (!saved)
+        printf("no picture of the end-of-pass report\n");
+    return saved && exit_code == 3 ? 0 : 1;
+}
+
 }  // namespace
 
 int main(int argc, char **argv)
@@ -199,7 +276,10 @@ int main(int argc, char **argv)
     }
     if (mode == "picture" && argc == 4)
         return dialog_picture(argv[2], argv[3]);
-    fprintf(stderr, "usage: sample_session queues | typical [-q] TRELLIS.EXE [SHOTS-DIR] |"
-                    " picture TRELLIS.EXE BMP\n");
+    if (mode == "report-picture" && argc == 4)
+        return report_picture(argv[2], argv[3]);
+    fprintf(stderr,
+            "usage: sample_session queues | typical [-q] TRELLIS.EXE [SHOTS-DIR] |"
+            " picture TRELLIS.EXE BMP | report-picture TRELLIS.EXE BMP\n");
     return 2;
 }
