@@ -19,6 +19,7 @@ void read_queue_list()
     transfer_queue_config(CONFIG_LOAD, PRODUCT_ALL, nullptr, nullptr);
     QueueListSplitter splitter;
     begin_queue_list_bytes(&splitter);
+    release_queue_list_snapshot(&queue_list_seen);
     take_queue_list_snapshot(path, &queue_list_seen, &splitter);
     finish_queue_list_bytes(&splitter);
     // A read that failed part-way gives nothing rather than half a file.
