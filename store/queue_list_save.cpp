@@ -38,6 +38,10 @@ const int HAPPENED_SIZE = 2 * QUEUE_LIST_PATH_SIZE + QUEUE_LIST_REASON_SIZE;
 const int QUESTION_SIZE = QUEUE_LIST_PATH_SIZE + HAPPENED_SIZE + 100;
 // Looks under the lock before giving up on a file that keeps changing.
 const int SAVE_ROUNDS = 5;
+// Replaces tried, each after a new look, while readers hold the file open
+// for a moment, and the pause after each.
+const int BUSY_TRIES = 10;
+const DWORD BUSY_PAUSE_MS = 20;
 // What the new file takes over from the old one, set on it before it
 // takes the old one's place.
 const DWORD KEPT_ATTRIBUTES = FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM |
@@ -61,9 +65,10 @@ struct SaveFailure {
 
 enum SaveStep {
     SAVE_DONE,
-    SAVE_FAILED,     // the failure is described
-    SAVE_ASK,        // the file is not the one looked at before
-    SAVE_LOOK_AGAIN  // a file was created where there was none
+    SAVE_FAILED,      // the failure is described
+    SAVE_ASK,         // the file is not the one looked at before
+    SAVE_LOOK_AGAIN,  // a file was created where there was none
+    SAVE_BUSY         // a reader has the file open, which Windows lets no one replace
 };
 
 // The reason of a failed run-time library call: the system error behind it
@@ -281,8 +286,9 @@ void describe_refused_replace(const char *path, const QueueListSnapshot &now, DW
 }
 
 // Puts the new file where now was looked at, in one step. A file created
-// where there was none is not replaced but looked at again.
-SaveStep put_in_place(const char *path, const char *temp, const QueueListSnapshot &now,
+// where there was none is not replaced but looked at again; one held open
+// is SAVE_BUSY while busy allows.
+SaveStep put_in_place(const char *path, const char *temp, const QueueListSnapshot &now, bool busy,
                       const SaveFailure &failure)
 {
     if (now.found == QUEUE_LIST_READ) {
@@ -302,6 +308,8 @@ SaveStep put_in_place(const char *path, const char *temp, const QueueListSnapsho
     if (now.found == QUEUE_LIST_ABSENT &&
         (error == ERROR_ALREADY_EXISTS || error == ERROR_FILE_EXISTS))
         return SAVE_LOOK_AGAIN;
+    if (busy && (error == ERROR_ACCESS_DENIED || error == ERROR_SHARING_VIOLATION))
+        return SAVE_BUSY;
     describe_refused_replace(path, now, error, failure);
     return SAVE_FAILED;
 }
@@ -316,7 +324,8 @@ void describe_lock_failure(DWORD error, const SaveFailure &failure)
 }
 
 // With the lock held: the file at the path is looked at (into now) and,
-// when it is what before found, replaced by the new file.
+// when it is what before found, replaced by the new file; while a reader
+// holds it open, looked at and tried again.
 SaveStep look_and_replace(const char *path, const char *temp, const QueueListSnapshot &before,
                           QueueListSnapshot *now, const SaveFailure &failure)
 {
@@ -327,11 +336,16 @@ SaveStep look_and_replace(const char *path, const char *temp, const QueueListSna
         return SAVE_FAILED;
     }
     remove_stale_queue_list_temporaries(path);
-    release_queue_list_snapshot(now);
-    take_queue_list_snapshot(path, now, nullptr);
-    SaveStep step = SAVE_ASK;
-    if (same_queue_list_found(before, *now))
-        step = put_in_place(path, temp, *now, failure);
+    SaveStep step = SAVE_BUSY;
+    for (int attempt = 1; step == SAVE_BUSY; attempt++) {
+        if (attempt > 1)
+            system_calls.sleep(BUSY_PAUSE_MS);
+        release_queue_list_snapshot(now);
+        take_queue_list_snapshot(path, now, nullptr);
+        step = SAVE_ASK;
+        if (same_queue_list_found(before, *now))
+            step = put_in_place(path, temp, *now, attempt < BUSY_TRIES, failure);
+    }
     CloseHandle(lock);
     return step;
 }
