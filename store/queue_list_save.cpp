@@ -144,6 +144,15 @@ int fill_temporary(HANDLE handle, const char *content, size_t length, char *reas
     return ok ? 1 : 0;
 }
 
+bool lock_name_fits(const char *path, const SaveFailure &failure)
+{
+    char lock[MAX_PATH];
+    if (queue_list_side_name(path, QUEUE_LIST_LOCK_SUFFIX, lock, sizeof lock))
+        return true;
+    describe(failure, NEW_FILE_STEP, TOO_LONG);
+    return false;
+}
+
 // The new content, in a temporary file of its own beside path.
 bool write_new_file(const char *path, char *temp, size_t temp_size, const SaveFailure &failure)
 {
@@ -357,12 +366,7 @@ int save_queue_list_file(const char *path, const QueueListSnapshot *seen, char *
 {
     SaveFailure report = {failure, failure_size, path};
     char temp[MAX_PATH];
-    char lock[MAX_PATH];
-    if (!queue_list_side_name(path, QUEUE_LIST_LOCK_SUFFIX, lock, sizeof lock)) {
-        describe(report, NEW_FILE_STEP, TOO_LONG);
-        return 0;
-    }
-    if (!write_new_file(path, temp, sizeof temp, report))
+    if (!lock_name_fits(path, report) || !write_new_file(path, temp, sizeof temp, report))
         return 0;
     // The look the configuration stands on: the reader's, then the one the
     // user agreed to replace.
