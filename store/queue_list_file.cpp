@@ -27,6 +27,7 @@ void read_queue_list()
     }
     QueueListSplitter splitter;
     begin_queue_list_bytes(&splitter);
+    release_queue_list_snapshot(&queue_list_seen);
     take_queue_list_snapshot(path, &queue_list_seen, &splitter);
     finish_queue_list_bytes(&splitter);
     // A read that failed part-way gives nothing rather than half a file.
@@ -39,7 +40,7 @@ void write_queue_list()
     char path[QUEUE_LIST_PATH_SIZE];
     char reason[QUEUE_LIST_LOCATION_REASON_SIZE];
     const QueueListSnapshot *seen = &queue_list_seen;
-    QueueListSnapshot unlocated;
+    QueueListSnapshot unlocated = {};
     // Where queue.lst is cannot be known now: the save asks before writing
     // at the fallback, as for a file it never read.
     if (locate_queue_list(path, sizeof path, reason, sizeof reason) == QUEUE_LIST_NOT_LOCATED) {

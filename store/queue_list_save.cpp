@@ -1,10 +1,14 @@
-// Safe save of queue.lst: the new content is written to a temporary file in
-// the same directory, flushed, closed and checked at every step. Right
-// before replacing, the file now at the path is compared with what the
-// reader saw; a file the user has not seen is replaced only after a Yes.
-// The replace keeps the old file's attributes and security, and the file it
-// displaced is checked too, so that a save made by someone else in the same
-// moment is never lost unasked. A failure anywhere leaves the old file alone.
+// Safe save of queue.lst. The new content goes into a temporary file in the
+// same directory, written, flushed and closed. Then, with trellis's lock
+// beside queue.lst held, the file now at the path is read once and compared
+// byte for byte with the look the configuration stands on; only when it is
+// the same does the temporary, given the old file's attributes and
+// permissions, take its place in one MoveFileEx. At every moment the path
+// holds a whole file, the old or the new, and no step writes over a file
+// that was not looked at under the lock. A file trellis has not read is
+// replaced only after a Yes, and the question is followed by another look
+// under the lock: a file saved while the question was open is asked about
+// again. A failure anywhere leaves the old file alone.
 #include "store/queue_list_save.h"
 
 #include <windows.h>
@@ -17,34 +21,55 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <utility>
 
 #include "common/error_text.h"
 #include "common/program_instance.h"
 #include "common/system_calls.h"
 #include "store/queue_list_content.h"
 #include "store/queue_list_location.h"
+#include "store/queue_list_side_files.h"
 #include "store/queue_list_snapshot.h"
 
 namespace {
 
-const int TEMP_SUFFIX_SIZE = 40;
-const int TEMP_ATTEMPTS = 100;
 const int REASON_SIZE = QUEUE_LIST_REASON_SIZE;
 const int HAPPENED_SIZE = 2 * QUEUE_LIST_PATH_SIZE + QUEUE_LIST_REASON_SIZE;
 const int QUESTION_SIZE = QUEUE_LIST_PATH_SIZE + HAPPENED_SIZE + 100;
-// Looks and replaces tried while other saves keep coming in between.
-const int SAVE_ATTEMPTS = 5;
-const DWORD REPLACE_FLAGS = REPLACEFILE_WRITE_THROUGH | REPLACEFILE_IGNORE_MERGE_ERRORS;
-// What the new file takes over from the old one. Windows copies them in
-// the replace; Wine does not, so they are set on the new file beforehand.
+// Looks under the lock before giving up on a file that keeps changing.
+const int SAVE_ROUNDS = 5;
+// Replaces tried, each after a new look, while readers hold the file open
+// for a moment, and the pause after each.
+const int BUSY_TRIES = 10;
+const DWORD BUSY_PAUSE_MS = 20;
+// What the new file takes over from the old one, set on it before it
+// takes the old one's place.
 const DWORD KEPT_ATTRIBUTES = FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM |
                               FILE_ATTRIBUTE_ARCHIVE | FILE_ATTRIBUTE_NOT_CONTENT_INDEXED;
+// Room for the old file's permissions: a DACL is at most 64 KiB.
+const DWORD SECURITY_SIZE = 65536 + 1024;
 const char LEFT_UNCHANGED[] = "The file was left unchanged.";
 const char CHANGED_BY_OTHER[] = "The file holds what another program or workstation saved.";
-// Another save's replace takes the old file away for a moment: a file
-// that was there and seems gone is looked for again before anyone is asked.
-const int ABSENT_LOOKS = 5;
-const DWORD ABSENT_PAUSE_MS = 50;
+const char NEW_FILE_STEP[] = "Creating a new file in its directory";
+const char REPLACE_STEP[] = "Replacing the file";
+const char TOO_LONG[] =
+    "The path is too long: the names of the files trellis writes beside it "
+    "would be longer than the 259 characters Windows allows.";
+
+// Where the text of a failure goes, and the file it is about.
+struct SaveFailure {
+    char *text;
+    size_t size;
+    const char *path;
+};
+
+enum SaveStep {
+    SAVE_DONE,
+    SAVE_FAILED,      // the failure is described
+    SAVE_ASK,         // the file is not the one looked at before
+    SAVE_LOOK_AGAIN,  // a file was created where there was none
+    SAVE_BUSY         // a reader has the file open, which Windows lets no one replace
+};
 
 // The reason of a failed run-time library call: the system error behind it
 // when there is one, else the library's own.
@@ -62,38 +87,24 @@ void clear_runtime_errors()
     _doserrno = 0;
 }
 
-void describe_outcome(char *failure, size_t failure_size, const char *path, const char *step,
-                      const char *reason, const char *outcome)
+void describe_outcome(const SaveFailure &failure, const char *step, const char *reason,
+                      const char *outcome)
 {
-    snprintf(failure, failure_size, "The configuration could not be saved to %s.\n%s: %s\n%s",
-             path, step, reason, outcome);
+    snprintf(failure.text, failure.size, "The configuration could not be saved to %s.\n%s: %s\n%s",
+             failure.path, step, reason, outcome);
 }
 
-void describe(char *failure, size_t failure_size, const char *path, const char *step,
-              const char *reason)
+void describe(const SaveFailure &failure, const char *step, const char *reason)
 {
-    describe_outcome(failure, failure_size, path, step, reason, LEFT_UNCHANGED);
+    describe_outcome(failure, step, reason, LEFT_UNCHANGED);
 }
 
-// Creates a file of a name no one else uses, next to path.
-HANDLE create_temporary(const char *path, char *temp, size_t temp_size, DWORD *error)
+void describe_error(const SaveFailure &failure, const char *step, DWORD error)
 {
-    DWORD process = GetCurrentProcessId();
-    for (int attempt = 0; attempt < TEMP_ATTEMPTS; attempt++) {
-        snprintf(temp, temp_size, "%s.%lu-%d.tmp", path, static_cast<unsigned long>(process),
-                 attempt);
-        HANDLE h = CreateFileA(temp, GENERIC_WRITE, 0, nullptr, CREATE_NEW,
-                               FILE_ATTRIBUTE_NORMAL, nullptr);
-        if (h != INVALID_HANDLE_VALUE)
-            return h;
-        *error = GetLastError();
-        if (*error != ERROR_FILE_EXISTS && *error != ERROR_ALREADY_EXISTS)
-            break;
-    }
-    temp[0] = '\0';
-    return INVALID_HANDLE_VALUE;
+    char reason[REASON_SIZE];
+    error_text(error, reason, sizeof reason);
+    describe(failure, step, error == ERROR_FILENAME_EXCED_RANGE ? TOO_LONG : reason);
 }
-
 // Writes, flushes and closes the content into the open temporary file;
 // the handle is closed whatever happens. Returns 1 when all of it is on disk.
 int fill_temporary(HANDLE handle, const char *content, size_t length, char *reason,
@@ -114,7 +125,8 @@ int fill_temporary(HANDLE handle, const char *content, size_t length, char *reas
     }
     clear_runtime_errors();
     bool ok = true;
-    if (system_calls.queue_list_write_step(content, 1, length, file) != length || fflush(file) != 0) {
+    if (system_calls.queue_list_write_step(content, 1, length, file) != length ||
+        fflush(file) != 0) {
         *step = "Writing the new file";
         runtime_reason(reason, reason_size);
         ok = false;
@@ -132,15 +144,51 @@ int fill_temporary(HANDLE handle, const char *content, size_t length, char *reas
     return ok ? 1 : 0;
 }
 
+bool lock_name_fits(const char *path, const SaveFailure &failure)
+{
+    char lock[MAX_PATH];
+    if (queue_list_side_name(path, QUEUE_LIST_LOCK_SUFFIX, lock, sizeof lock))
+        return true;
+    describe(failure, NEW_FILE_STEP, TOO_LONG);
+    return false;
+}
+
+// The new content, in a temporary file of its own beside path.
+bool write_new_file(const char *path, char *temp, size_t temp_size, const SaveFailure &failure)
+{
+    char content[QUEUE_LIST_CONTENT_SIZE];
+    int length = format_queue_list(content, sizeof content);
+    if (length < 0) {
+        describe(failure, "Formatting the configuration", "the content is too large");
+        return false;
+    }
+    DWORD error = 0;
+    HANDLE handle = create_queue_list_temporary(path, temp, temp_size, &error);
+    if (handle == INVALID_HANDLE_VALUE) {
+        describe_error(failure, NEW_FILE_STEP, error);
+        return false;
+    }
+    char reason[REASON_SIZE];
+    const char *step = "";
+    if (!fill_temporary(handle, content, static_cast<size_t>(length), reason, sizeof reason,
+                        &step)) {
+        DeleteFileA(temp);
+        describe(failure, step, reason);
+        return false;
+    }
+    return true;
+}
+
 // What became of queue.lst since the look the configuration was made from,
-// in plain words; raced when that look was taken during this save.
-void what_happened(const QueueListSnapshot &before, const QueueListSnapshot &now, bool raced,
+// in plain words; asked when that look is one the user agreed to replace.
+void what_happened(const QueueListSnapshot &before, const QueueListSnapshot &now, bool asked,
                    char *text, size_t size)
 {
     bool same_path = lstrcmpiA(before.path, now.path) == 0;
-    if (raced) {
+    if (asked) {
         snprintf(text, size, "%s",
-                 "Another program or workstation changed this file while trellis was saving it.");
+                 "Another program or workstation saved this file while trellis was asking you "
+                 "about it.");
     } else if (before.location_unknown) {
         snprintf(text, size,
                  "trellis could not know where queue.lst is, so it has not read this file:\n%s",
@@ -182,82 +230,137 @@ void what_happened(const QueueListSnapshot &before, const QueueListSnapshot &now
     }
 }
 
-// Yes when the user agrees to replace (or create) a file trellis has not read.
-bool user_agrees(const QueueListSnapshot &before, const QueueListSnapshot &now, bool raced)
+// Whether the file now at the path may be replaced although it is not the
+// one looked at before: never when it cannot be read or is read-only,
+// otherwise when the user agrees.
+bool may_replace(const QueueListSnapshot &before, const QueueListSnapshot &now, bool asked,
+                 const SaveFailure &failure)
 {
+    if (now.found == QUEUE_LIST_UNREADABLE) {
+        describe(failure, "Reading the file before replacing it", now.reason);
+        return false;
+    }
+    if (now.found == QUEUE_LIST_READ && (now.attributes & FILE_ATTRIBUTE_READONLY)) {
+        describe(failure, REPLACE_STEP, "The file is read-only.");
+        return false;
+    }
     char happened[HAPPENED_SIZE];
-    what_happened(before, now, raced, happened, sizeof happened);
+    what_happened(before, now, asked, happened, sizeof happened);
     char question[QUESTION_SIZE];
     snprintf(question, sizeof question, "%s\n\n%s\n\n%s", now.path, happened,
              now.found == QUEUE_LIST_ABSENT ? "Save this configuration to it?"
                                             : "Replace it with this configuration?");
-    return system_calls.message_box(nullptr, question, QUEUE_CREATION_CAPTION,
-                                    MB_YESNO | MB_ICONWARNING | MB_DEFBUTTON2) == IDYES;
+    if (system_calls.message_box(nullptr, question, QUEUE_CREATION_CAPTION,
+                                 MB_YESNO | MB_ICONWARNING | MB_DEFBUTTON2) == IDYES)
+        return true;
+    describe(failure, REPLACE_STEP, "You chose to keep it as it is.");
+    return false;
 }
 
-void look_before_replacing(const char *path, const QueueListSnapshot &before,
-                           QueueListSnapshot *now)
+// Gives the new file the old one's attributes and permissions (its DACL),
+// which a move does not carry over.
+bool keep_protection(const char *path, const char *temp, DWORD attributes,
+                     const SaveFailure &failure)
 {
-    take_queue_list_snapshot(path, now, nullptr);
-    for (int look = 1; look < ABSENT_LOOKS && now->found == QUEUE_LIST_ABSENT &&
-                       before.found == QUEUE_LIST_READ;
-         look++) {
-        system_calls.sleep(ABSENT_PAUSE_MS);
-        take_queue_list_snapshot(path, now, nullptr);
+    DWORD kept = attributes & KEPT_ATTRIBUTES;
+    if (!SetFileAttributesA(temp, kept != 0 ? kept : FILE_ATTRIBUTE_NORMAL)) {
+        describe_error(failure, "Giving the new file the old one's attributes", GetLastError());
+        return false;
     }
-}
-
-enum ReplaceOutcome {
-    REPLACE_DONE,
-    REPLACE_RACED,   // another save came in between: the file holds what it saved
-    REPLACE_FAILED,  // the file is as it was; reason says why
-    REPLACE_KEPT_ASIDE,  // the file holds this configuration, the other save's file is in backup
-};
-
-// Puts the new file where none was; a file created in the meantime is not
-// replaced.
-ReplaceOutcome create_file(const char *temp, const char *path, char *reason, size_t reason_size)
-{
-    if (MoveFileExA(temp, path, MOVEFILE_WRITE_THROUGH))
-        return REPLACE_DONE;
-    DWORD error = GetLastError();
-    if (error == ERROR_ALREADY_EXISTS || error == ERROR_FILE_EXISTS)
-        return REPLACE_RACED;
-    error_text(error, reason, reason_size);
-    return REPLACE_FAILED;
-}
-
-// Replaces the file that was looked at, keeping its attributes and
-// security. The file displaced goes to backup first: when it is not the one
-// looked at, another save came in between, and its file is put back.
-ReplaceOutcome replace_file(const char *temp, const char *path, const char *backup,
-                            const QueueListSnapshot &looked_at, char *reason, size_t reason_size)
-{
-    SetFileAttributesA(temp, looked_at.attributes & KEPT_ATTRIBUTES);
-    if (!ReplaceFileA(path, temp, backup, REPLACE_FLAGS, nullptr, nullptr)) {
+    alignas(8) static unsigned char security[SECURITY_SIZE];
+    DWORD needed = 0;
+    if (!GetFileSecurityA(path, DACL_SECURITY_INFORMATION, security, sizeof security, &needed)) {
         DWORD error = GetLastError();
-        // A replace that failed half-way may have left the old file under
-        // the backup name only.
-        if (GetFileAttributesA(path) == INVALID_FILE_ATTRIBUTES)
-            MoveFileExA(backup, path, MOVEFILE_WRITE_THROUGH);
-        else
-            DeleteFileA(backup);
-        // The file went away between the look and the replace: another
-        // save was replacing it.
-        if (error == ERROR_FILE_NOT_FOUND)
-            return REPLACE_RACED;
-        error_text(error, reason, reason_size);
-        return REPLACE_FAILED;
+        // A file system that keeps no permissions has none to carry over.
+        if (error == ERROR_NOT_SUPPORTED || error == ERROR_INVALID_FUNCTION)
+            return true;
+        describe_error(failure, "Reading the file's permissions", error);
+        return false;
     }
-    QueueListSnapshot displaced;
-    take_queue_list_snapshot(backup, &displaced, nullptr);
-    if (same_queue_list_bytes(displaced, looked_at)) {
-        DeleteFileA(backup);
-        return REPLACE_DONE;
+    if (!SetFileSecurityA(temp, DACL_SECURITY_INFORMATION, security)) {
+        describe_error(failure, "Giving the new file the old one's permissions", GetLastError());
+        return false;
     }
-    if (ReplaceFileA(path, backup, nullptr, REPLACE_FLAGS, nullptr, nullptr))
-        return REPLACE_RACED;
-    return REPLACE_KEPT_ASIDE;
+    return true;
+}
+
+// A replace the system refused: what the file holds now is looked at, so
+// that the report says whether it is still the one trellis looked at.
+void describe_refused_replace(const char *path, const QueueListSnapshot &now, DWORD error,
+                              const SaveFailure &failure)
+{
+    char reason[REASON_SIZE];
+    error_text(error, reason, sizeof reason);
+    QueueListSnapshot after;
+    take_queue_list_snapshot(path, &after, nullptr);
+    describe_outcome(failure, REPLACE_STEP, reason,
+                     same_queue_list_found(after, now) ? LEFT_UNCHANGED : CHANGED_BY_OTHER);
+    release_queue_list_snapshot(&after);
+}
+
+// Puts the new file where now was looked at, in one step. A file created
+// where there was none is not replaced but looked at again; one held open
+// is SAVE_BUSY while busy allows.
+SaveStep put_in_place(const char *path, const char *temp, const QueueListSnapshot &now, bool busy,
+                      const SaveFailure &failure)
+{
+    if (now.found == QUEUE_LIST_READ) {
+        if (now.attributes & FILE_ATTRIBUTE_READONLY) {
+            describe(failure, REPLACE_STEP, "The file is read-only.");
+            return SAVE_FAILED;
+        }
+        if (!keep_protection(path, temp, now.attributes, failure))
+            return SAVE_FAILED;
+    }
+    DWORD flags = MOVEFILE_WRITE_THROUGH;
+    if (now.found == QUEUE_LIST_READ)
+        flags |= MOVEFILE_REPLACE_EXISTING;
+    if (MoveFileExA(temp, path, flags))
+        return SAVE_DONE;
+    DWORD error = GetLastError();
+    if (now.found == QUEUE_LIST_ABSENT &&
+        (error == ERROR_ALREADY_EXISTS || error == ERROR_FILE_EXISTS))
+        return SAVE_LOOK_AGAIN;
+    if (busy && (error == ERROR_ACCESS_DENIED || error == ERROR_SHARING_VIOLATION))
+        return SAVE_BUSY;
+    describe_refused_replace(path, now, error, failure);
+    return SAVE_FAILED;
+}
+
+void describe_lock_failure(DWORD error, const SaveFailure &failure)
+{
+    if (error == ERROR_FILE_EXISTS)
+        describe(failure, "Waiting for another save to end",
+                 "Another workstation (or another trellis on this one) is saving this file now.");
+    else
+        describe_error(failure, "Creating the lock file beside it", error);
+}
+
+// With the lock held: the file at the path is looked at (into now) and,
+// when it is what before found, replaced by the new file; while a reader
+// holds it open, looked at and tried again.
+SaveStep look_and_replace(const char *path, const char *temp, const QueueListSnapshot &before,
+                          QueueListSnapshot *now, const SaveFailure &failure)
+{
+    DWORD error = 0;
+    HANDLE lock = take_queue_list_lock(path, &error);
+    if (lock == INVALID_HANDLE_VALUE) {
+        describe_lock_failure(error, failure);
+        return SAVE_FAILED;
+    }
+    remove_stale_queue_list_temporaries(path);
+    SaveStep step = SAVE_BUSY;
+    for (int attempt = 1; step == SAVE_BUSY; attempt++) {
+        if (attempt > 1)
+            system_calls.sleep(BUSY_PAUSE_MS);
+        release_queue_list_snapshot(now);
+        take_queue_list_snapshot(path, now, nullptr);
+        step = SAVE_ASK;
+        if (same_queue_list_found(before, *now))
+            step = put_in_place(path, temp, *now, attempt < BUSY_TRIES, failure);
+    }
+    CloseHandle(lock);
+    return step;
 }
 
 }  // namespace
@@ -265,97 +368,39 @@ ReplaceOutcome replace_file(const char *temp, const char *path, const char *back
 int save_queue_list_file(const char *path, const QueueListSnapshot *seen, char *failure,
                          size_t failure_size)
 {
-    char reason[REASON_SIZE];
-    char content[QUEUE_LIST_CONTENT_SIZE];
-    int length = format_queue_list(content, sizeof content);
-    if (length < 0) {
-        describe(failure, failure_size, path, "Formatting the configuration",
-                 "the content is too large");
+    SaveFailure report = {failure, failure_size, path};
+    char temp[MAX_PATH];
+    if (!lock_name_fits(path, report) || !write_new_file(path, temp, sizeof temp, report))
         return 0;
-    }
-
-    if (strlen(path) >= static_cast<size_t>(QUEUE_LIST_PATH_SIZE)) {
-        describe(failure, failure_size, path, "Creating a new file in its directory",
-                 "the path is too long");
-        return 0;
-    }
-
     // The look the configuration stands on: the reader's, then the one the
     // user agreed to replace.
-    QueueListSnapshot before = *seen;
-    bool raced = false;
-    for (int attempt = 0; attempt < SAVE_ATTEMPTS; attempt++) {
-        char temp[QUEUE_LIST_PATH_SIZE + TEMP_SUFFIX_SIZE];
-        DWORD error = 0;
-        HANDLE handle = create_temporary(path, temp, sizeof temp, &error);
-        if (handle == INVALID_HANDLE_VALUE) {
-            error_text(error, reason, sizeof reason);
-            describe(failure, failure_size, path, "Creating a new file in its directory",
-                     reason);
-            return 0;
-        }
-        const char *step = "";
-        if (!fill_temporary(handle, content, static_cast<size_t>(length), reason, sizeof reason,
-                            &step)) {
-            DeleteFileA(temp);
-            describe(failure, failure_size, path, step, reason);
-            return 0;
-        }
-
-        QueueListSnapshot now;
-        look_before_replacing(path, before, &now);
-        const char *refusal = nullptr;
-        if (now.found == QUEUE_LIST_UNREADABLE) {
-            step = "Reading the file before replacing it";
-            refusal = now.reason;
-        } else if (now.found == QUEUE_LIST_READ && (now.attributes & FILE_ATTRIBUTE_READONLY)) {
-            step = "Replacing the file";
-            refusal = "The file is read-only.";
-        } else if (!same_queue_list_found(before, now) && !user_agrees(before, now, raced)) {
-            step = "Replacing the file";
-            refusal = "You chose to keep it as it is.";
-        }
-        if (refusal != nullptr) {
-            DeleteFileA(temp);
-            describe(failure, failure_size, path, step, refusal);
-            return 0;
-        }
-        before = now;
-
-        char backup[QUEUE_LIST_PATH_SIZE + TEMP_SUFFIX_SIZE + 4];
-        snprintf(backup, sizeof backup, "%s.old", temp);
-        ReplaceOutcome outcome = now.found == QUEUE_LIST_ABSENT
-                                     ? create_file(temp, path, reason, sizeof reason)
-                                     : replace_file(temp, path, backup, now, reason, sizeof reason);
-        DeleteFileA(temp);
-        switch (outcome) {
-        case REPLACE_DONE:
-            return 1;
-        case REPLACE_FAILED: {
-            QueueListSnapshot after;
-            take_queue_list_snapshot(path, &after, nullptr);
-            describe_outcome(failure, failure_size, path, "Replacing the file", reason,
-                             same_queue_list_found(after, now) ? LEFT_UNCHANGED : CHANGED_BY_OTHER);
-            return 0;
-        }
-        case REPLACE_KEPT_ASIDE: {
-            char kept[sizeof backup + 100];
-            snprintf(kept, sizeof kept,
-                     "The file holds this configuration; the file it replaced was kept as %s.",
-                     backup);
-            describe_outcome(failure, failure_size, path, "Replacing the file",
-                             "Another program or workstation saved it at the same moment.", kept);
-            return 0;
-        }
-        case REPLACE_RACED:
-            raced = true;
-            break;
+    const QueueListSnapshot *before = seen;
+    QueueListSnapshot agreed = {};
+    QueueListSnapshot now = {};
+    bool asked = false;
+    SaveStep step = SAVE_LOOK_AGAIN;
+    for (int round = 1; round <= SAVE_ROUNDS && step != SAVE_DONE && step != SAVE_FAILED; round++) {
+        step = look_and_replace(path, temp, *before, &now, report);
+        if (step != SAVE_ASK || round == SAVE_ROUNDS)
+            continue;
+        if (!may_replace(*before, now, asked, report)) {
+            step = SAVE_FAILED;
+        } else {
+            std::swap(agreed, now);
+            before = &agreed;
+            asked = true;
         }
     }
-    describe_outcome(failure, failure_size, path, "Replacing the file",
-                     "Other programs or workstations kept changing it while trellis was saving.",
-                     CHANGED_BY_OTHER);
-    return 0;
+    if (step != SAVE_DONE)
+        DeleteFileA(temp);
+    if (step == SAVE_ASK || step == SAVE_LOOK_AGAIN)
+        describe_outcome(report, REPLACE_STEP,
+                         "Other programs or workstations kept changing it while trellis was "
+                         "saving.",
+                         CHANGED_BY_OTHER);
+    release_queue_list_snapshot(&now);
+    release_queue_list_snapshot(&agreed);
+    return step == SAVE_DONE ? 1 : 0;
 }
 
 void tell_queue_list_failure(const char *failure, int batch_job)

@@ -1,10 +1,13 @@
-// Reading a 20 MiB queue.lst under Wine: the reader that fills queue_config
-// from a path (read_queue_list_file: the file's bytes in binary, cut into
-// lines and judged), against ReadFile and memchr over the same file in
-// blocks of the same size, the least a program can do to find its lines.
-// The two alternate, after a warm-up that brings the file into the cache.
-// For comparison it also times the look that the dialog's start-up takes
-// (the same lines and the digest the save compares with).
+// queue.lst of 20 MiB under Wine, through the functions trellis itself runs:
+// - the start-up look (what read_queue_list does: take_queue_list_snapshot
+//   with the splitter, which keeps the bytes and fills queue_config), against
+//   ReadFile and memchr over the same file in blocks of 16 KiB, the least a
+//   program can do to find its lines;
+// - the save (save_queue_list_file over that file, as it was read), against
+//   CopyFileA of the same file, the least a program can do to read the old
+//   file and write a new one.
+// Each pair alternates, after warm-up rounds that bring the file into the
+// cache; the ratios are taken pair by pair.
 // Usage: queue_list_read_bench [ROUNDS]   (default 30)
 #include <windows.h>
 
@@ -17,22 +20,29 @@
 
 #include "bench/queue_list_sample.h"
 #include "bench/startup/timing.h"
+#include "store/config_state.h"
 #include "store/queue_list_bytes.h"
+#include "store/queue_list_save.h"
 #include "store/queue_list_snapshot.h"
 
 namespace {
 
 const size_t FILE_SIZE = 20 * 1024 * 1024;
-const DWORD BLOCK_SIZE = 16384;  // the reader's block
+const DWORD BLOCK_SIZE = 16384;
 const int WARM_UP_ROUNDS = 3;
 
 // The sample's lines, repeated up to the size.
-bool write_file(const std::string &path)
+std::string sample_bytes()
 {
     std::string bytes;
     while (bytes.size() < FILE_SIZE)
         bytes.append(QUEUE_LIST_SAMPLE, sizeof QUEUE_LIST_SAMPLE - 1);
     bytes.resize(FILE_SIZE);
+    return bytes;
+}
+
+bool write_file(const std::string &path, const std::string &bytes)
+{
     HANDLE file = CreateFileA(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS,
                               FILE_ATTRIBUTE_NORMAL, nullptr);
     if (file == INVALID_HANDLE_VALUE)
@@ -72,30 +82,56 @@ double time_baseline(const char *path, long long *lines)
     return (seconds_now() - start) * 1000.0;
 }
 
-double time_reader(const char *path)
+// What read_queue_list does once it has the path.
+double time_look(const char *path, QueueListSnapshot *seen)
 {
-    double start = seconds_now();
-    read_queue_list_file(path);
-    return (seconds_now() - start) * 1000.0;
-}
-
-double time_snapshot(const char *path)
-{
-    QueueListSnapshot snapshot;
     QueueListSplitter splitter;
     double start = seconds_now();
     transfer_queue_config(CONFIG_LOAD, PRODUCT_ALL, nullptr, nullptr);
     begin_queue_list_bytes(&splitter);
-    take_queue_list_snapshot(path, &snapshot, &splitter);
+    release_queue_list_snapshot(seen);
+    take_queue_list_snapshot(path, seen, &splitter);
     finish_queue_list_bytes(&splitter);
+    if (seen->found != QUEUE_LIST_READ)
+        transfer_queue_config(CONFIG_LOAD, PRODUCT_ALL, nullptr, nullptr);
     return (seconds_now() - start) * 1000.0;
+}
+
+double time_copy(const char *from, const char *to, bool *ok)
+{
+    double start = seconds_now();
+    *ok = CopyFileA(from, to, FALSE) != 0;
+    double ms = (seconds_now() - start) * 1000.0;
+    DeleteFileA(to);
+    return ms;
+}
+
+// The save over the file as seen read it; the file is written back after.
+double time_save(const std::string &path, const std::string &bytes, const QueueListSnapshot &seen,
+                 bool *ok)
+{
+    char failure[QUEUE_LIST_FAILURE_SIZE] = "";
+    double start = seconds_now();
+    *ok = save_queue_list_file(path.c_str(), &seen, failure, sizeof failure) == 1;
+    double ms = (seconds_now() - start) * 1000.0;
+    if (!*ok)
+        fprintf(stderr, "%s\n", failure);
+    *ok = write_file(path, bytes) && *ok;
+    return ms;
 }
 
 void print_row(const char *label, std::vector<double> values, const char *unit)
 {
     std::sort(values.begin(), values.end());
-    printf("  %-36s median %7.3f%s  p25-p75 %.3f-%.3f%s\n", label, quantile(values, 0.5), unit,
+    printf("  %-32s median %7.3f%s  p25-p75 %.3f-%.3f%s\n", label, quantile(values, 0.5), unit,
            quantile(values, 0.25), quantile(values, 0.75), unit);
+}
+
+void print_ratio(const char *label, std::vector<double> values, const char *meaning)
+{
+    std::sort(values.begin(), values.end());
+    printf("%s: %.3fx median (p25-p75 %.3f-%.3fx), %s\n", label, quantile(values, 0.5),
+           quantile(values, 0.25), quantile(values, 0.75), meaning);
 }
 
 }  // namespace
@@ -110,38 +146,47 @@ int main(int argc, char **argv)
     char dir[MAX_PATH];
     GetTempPathA(sizeof dir, dir);
     std::string path = std::string(dir) + "queue-list-read-bench.lst";
-    if (!write_file(path)) {
+    std::string copy = path + ".copy";
+    std::string bytes = sample_bytes();
+    if (!write_file(path, bytes)) {
         fprintf(stderr, "cannot write %s\n", path.c_str());
         return 1;
     }
+    QueueListSnapshot seen = {};
+    std::vector<double> baseline, look, look_speed, copying, saving, save_time;
     long long lines = 0;
-    for (int i = 0; i < WARM_UP_ROUNDS; i++) {
-        time_baseline(path.c_str(), &lines);
-        time_reader(path.c_str());
-        time_snapshot(path.c_str());
-    }
-    std::vector<double> baseline, reader, snapshot, reader_ratio, snapshot_ratio;
-    for (int i = 0; i < rounds; i++) {
+    bool ok = true;
+    for (int i = -WARM_UP_ROUNDS; i < rounds && ok; i++) {
+        bool copied = false;
+        bool saved = false;
         double b = time_baseline(path.c_str(), &lines);
-        double r = time_reader(path.c_str());
-        double s = time_snapshot(path.c_str());
+        double l = time_look(path.c_str(), &seen);
+        double c = time_copy(path.c_str(), copy.c_str(), &copied);
+        double s = time_save(path, bytes, seen, &saved);
+        ok = copied && saved && seen.found == QUEUE_LIST_READ && lines > 0;
+        if (i < 0)
+            continue;
         baseline.push_back(b);
-        reader.push_back(r);
-        snapshot.push_back(s);
-        reader_ratio.push_back(b / r);
-        snapshot_ratio.push_back(b / s);
+        look.push_back(l);
+        look_speed.push_back(b / l);
+        copying.push_back(c);
+        saving.push_back(s);
+        save_time.push_back(s / c);
     }
+    release_queue_list_snapshot(&seen);
     DeleteFileA(path.c_str());
-    if (lines <= 0) {
-        fprintf(stderr, "the file could not be read\n");
+    if (!ok) {
+        fprintf(stderr, "the file could not be read, copied or saved\n");
         return 1;
     }
     printf("queue.lst of %u MiB, %lld lines: %d rounds after %d warm-up rounds\n",
            (unsigned)(FILE_SIZE >> 20), lines, rounds, WARM_UP_ROUNDS);
     print_row("ReadFile + memchr", baseline, " ms");
-    print_row("read_queue_list_file", reader, " ms");
-    print_row("speed against ReadFile + memchr", reader_ratio, "x");
-    print_row("start-up look (lines and digest)", snapshot, " ms");
-    print_row("its speed against ReadFile + memchr", snapshot_ratio, "x");
+    print_row("start-up look", look, " ms");
+    print_row("CopyFileA", copying, " ms");
+    print_row("save_queue_list_file", saving, " ms");
+    print_ratio("start-up look against ReadFile + memchr", look_speed,
+                "its speed (ReadFile + memchr time / start-up look time)");
+    print_ratio("save against CopyFileA", save_time, "its time (save time / CopyFileA time)");
     return 0;
 }

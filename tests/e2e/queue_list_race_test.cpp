@@ -3,10 +3,19 @@
 // node of its own, and both answer Yes to the save question together. Over
 // several rounds the file must always be one writer's complete content, the
 // writer whose content was replaced must have been asked or told so, and no
-// temporary file may be left in the project directory.
+// temporary file may be left in the project directory. A saver ended at any
+// moment after its Yes leaves the file whole, the old or the new; and a
+// third program that replaces the file every millisecond never sees one of
+// its versions put back over a newer one, nor a moment without the file.
+#include <atomic>
 #include <cstdio>
+#include <cstdlib>
 #include <string>
 #include <vector>
+
+#include <windows.h>
+
+#include <algorithm>
 
 #include "common/resource_ids.h"
 #include "tests/e2e/workstation_test.h"
@@ -19,6 +28,10 @@ const char LEFT_UNCHANGED[] = "The file was left unchanged.";
 // ZY_Clash stays local in it, so that "Remote Node:" is ticked by the click.
 const char OLD_CONTENT[] = "[ZY_Model Queues]\r\nnode=OLDSRV\r\n";
 const int ROUNDS = 6;
+const int KILL_ROUNDS = 42;
+const int KILL_LATEST_MS = 20;
+const int THIRD_WRITER_ROUNDS = 3;
+const char THIRD_PREFIX[] = "[ZY_Model Queues]\r\nnode=V";
 const DWORD TIMEOUT_MS = 20000;
 const DWORD EXIT_CODE_EXIT = 2;
 
@@ -37,14 +50,136 @@ std::string saved_content(const std::string &node)
     return text;
 }
 
+// The version number of a third writer's content; 0 for any other.
+long third_version(const std::string &content)
+{
+    if (content.compare(0, sizeof THIRD_PREFIX - 1, THIRD_PREFIX) != 0)
+        return 0;
+    return strtol(content.c_str() + sizeof THIRD_PREFIX - 1, nullptr, 10);
+}
+
+// Reads queue.lst over and over while a save runs, as other workstations
+// would, and keeps what it found that must never be.
+struct Watcher {
+    std::string path;
+    std::vector<std::string> allowed;  // whole versions; a third writer's are allowed too
+    std::atomic<bool> stop{false};
+    int reads = 0;
+    int missing = 0;
+    std::vector<std::string> strange;    // neither a whole version nor a third writer's
+    std::vector<std::string> backwards;  // a third writer's version older than one seen before
+    long newest = 0;
+    HANDLE thread = nullptr;
+
+    void look()
+    {
+        HANDLE file = CreateFileA(path.c_str(), GENERIC_READ,
+                                  FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                                  OPEN_EXISTING, 0, nullptr);
+        if (file == INVALID_HANDLE_VALUE) {
+            if (GetLastError() == ERROR_FILE_NOT_FOUND)
+                missing++;
+            return;
+        }
+        char block[4096];
+        DWORD count = 0;
+        BOOL ok = ReadFile(file, block, sizeof block, &count, nullptr);
+        CloseHandle(file);
+        if (!ok)
+            return;
+        reads++;
+        std::string content(block, count);
+        long version = third_version(content);
+        if (version > 0) {
+            if (version < newest)
+                backwards.push_back(std::to_string(version) + " after " + std::to_string(newest));
+            newest = std::max(newest, version);
+        } else if (std::find(allowed.begin(), allowed.end(), content) == allowed.end()) {
+            strange.push_back(content);
+        }
+    }
+    static DWORD WINAPI run(void *self)
+    {
+        Watcher *w = static_cast<Watcher *>(self);
+        // A read every millisecond or so: Windows lets no one replace a
+        // file while it is open, so a reader that never let go would only
+        // stop every writer.
+        while (!w->stop) {
+            w->look();
+            Sleep(1);
+        }
+        return 0;
+    }
+    void start()
+    {
+        thread = CreateThread(nullptr, 0, run, this, 0, nullptr);
+    }
+    void finish()
+    {
+        stop = true;
+        WaitForSingleObject(thread, INFINITE);
+        CloseHandle(thread);
+    }
+};
+
+// Another program that saves queue.lst its own way, every millisecond: a
+// new version into a file of its own, renamed over queue.lst.
+struct ThirdWriter {
+    std::string path;
+    std::atomic<bool> stop{false};
+    long version = 0;
+    HANDLE thread = nullptr;
+
+    static DWORD WINAPI run(void *self)
+    {
+        ThirdWriter *t = static_cast<ThirdWriter *>(self);
+        std::string own = t->path + ".third";
+        while (!t->stop) {
+            std::string content = THIRD_PREFIX + std::to_string(t->version + 1) + "\r\n";
+            FILE *f = fopen(own.c_str(), "wb");
+            if (f == nullptr)
+                continue;
+            fputs(content.c_str(), f);
+            fclose(f);
+            if (MoveFileExA(own.c_str(), t->path.c_str(), MOVEFILE_REPLACE_EXISTING))
+                t->version++;
+            Sleep(1);
+        }
+        DeleteFileA(own.c_str());
+        return 0;
+    }
+    void start()
+    {
+        thread = CreateThread(nullptr, 0, run, this, 0, nullptr);
+    }
+    void finish()
+    {
+        stop = true;
+        WaitForSingleObject(thread, INFINITE);
+        CloseHandle(thread);
+    }
+};
+
+// The names in the project directory other than queue.lst: what a killed
+// save may leave are its temporaries, never the lock.
+std::vector<std::string> left_beside(const std::string &project)
+{
+    std::vector<std::string> left;
+    for (const std::string &name : names_in(project)) {
+        if (name != "queue.lst")
+            left.push_back(name);
+    }
+    return left;
+}
+
 // One workstation: its process, the person at it, and what it was shown
 // after answering Yes to the save question.
 struct Saver {
     std::string node;
     ProgramRun run;
     ScreenUser user;
-    bool asked = false;      // the question about a file it had not read
-    int answer = 0;          // its answer to that question
+    bool asked = false;  // the question about a file it had not read
+    int answer = 0;      // its answer to that question
     std::vector<std::string> failures;
 };
 
@@ -71,7 +206,9 @@ protected:
     // Started, ZY_Clash on the saver's node, Exit: the save question is open.
     void bring_to_save_question(Saver *s)
     {
-        LaunchRequest request{trellis, "", scratch->path() + "bin\\",
+        LaunchRequest request{trellis,
+                              "",
+                              scratch->path() + "bin\\",
                               {{"PROJ_FILE", project},
                                {"PROJ_ADDR", computer_name()},
                                {"ENVIRONMENT", ""},
@@ -195,5 +332,92 @@ TEST_F(QueueListRace, TwoSaversAtOnceNeverLoseAFileUnasked)
             }
         }
         EXPECT_EQ(names_in(project), std::vector<std::string>{"queue.lst"});
+    }
+}
+
+TEST_F(QueueListRace, SaverKilledAfterYesLeavesTheFileWhole)
+{
+    Saver &s = savers[0];
+    s.node = "SRV1";
+    std::string path = project + "queue.lst";
+    int saved = 0;
+    for (int round = 0; round < KILL_ROUNDS; round++) {
+        SCOPED_TRACE("round " + std::to_string(round));
+        scratch->write_file("project\\queue.lst", OLD_CONTENT);
+        bring_to_save_question(&s);
+        if (HasFatalFailure())
+            return;
+        Watcher watcher;
+        watcher.path = path;
+        watcher.allowed = {OLD_CONTENT, saved_content(s.node)};
+        watcher.start();
+        HWND yes = GetDlgItem(wait_message_box(s.user, TIMEOUT_MS), IDYES);
+        PostMessageA(yes, BM_CLICK, 0, 0);
+        Sleep(static_cast<DWORD>(round % (KILL_LATEST_MS + 1)));
+        TerminateProcess(s.run.info.hProcess, 1);
+        WaitForSingleObject(s.run.info.hProcess, TIMEOUT_MS);
+        user_detach(&s.user);
+        end_program(&s.run);
+        watcher.finish();
+
+        EXPECT_EQ(watcher.missing, 0) << "queue.lst was missing " << watcher.missing << " times";
+        EXPECT_TRUE(watcher.strange.empty()) << "queue.lst held:\n" << watcher.strange[0];
+        std::string final_content = read_file_bytes(path);
+        ASSERT_TRUE(final_content == OLD_CONTENT || final_content == saved_content(s.node))
+            << final_content;
+        saved += final_content == OLD_CONTENT ? 0 : 1;
+        for (const std::string &name : left_beside(project)) {
+            EXPECT_EQ(name.find("queue.lst."), 0u) << name;
+            EXPECT_NE(name.find(".tmp"), std::string::npos) << name;
+            DeleteFileA((project + name).c_str());
+        }
+    }
+    // The kills fell before and after the replace.
+    EXPECT_GT(saved, 0);
+    EXPECT_LT(saved, KILL_ROUNDS);
+}
+
+TEST_F(QueueListRace, ThirdWriterEveryMillisecondIsNeverUndone)
+{
+    Saver &s = savers[0];
+    s.node = "SRV1";
+    std::string path = project + "queue.lst";
+    for (int round = 0; round < THIRD_WRITER_ROUNDS; round++) {
+        SCOPED_TRACE("round " + std::to_string(round));
+        scratch->write_file("project\\queue.lst", OLD_CONTENT);
+        s.asked = false;
+        s.failures.clear();
+        bring_to_save_question(&s);
+        if (HasFatalFailure())
+            return;
+        Watcher watcher;
+        watcher.path = path;
+        watcher.allowed = {OLD_CONTENT, saved_content(s.node)};
+        ThirdWriter third;
+        third.path = path;
+        third.start();
+        watcher.start();
+        HWND yes = GetDlgItem(wait_message_box(s.user, TIMEOUT_MS), IDYES);
+        PostMessageA(yes, BM_CLICK, 0, 0);
+        for (DWORD start = now_ms(); IsWindow(yes) && now_ms() - start < TIMEOUT_MS;)
+            Sleep(1);
+        // Yes to every question about the third writer's versions.
+        follow_to_the_end(&s, IDYES);
+        third.finish();
+        watcher.finish();
+        user_detach(&s.user);
+        end_program(&s.run);
+        if (HasFatalFailure())
+            return;
+
+        EXPECT_GT(third.version, 0);
+        EXPECT_GT(watcher.reads, 0);
+        EXPECT_EQ(watcher.missing, 0) << "queue.lst was missing " << watcher.missing << " times";
+        EXPECT_TRUE(watcher.backwards.empty()) << "a version came back: " << watcher.backwards[0];
+        EXPECT_TRUE(watcher.strange.empty()) << "queue.lst held:\n" << watcher.strange[0];
+        // Told what happened when the save did not go through.
+        for (const std::string &failure : s.failures)
+            EXPECT_NE(failure.find("kept changing it"), std::string::npos) << failure;
+        EXPECT_TRUE(left_beside(project).empty());
     }
 }

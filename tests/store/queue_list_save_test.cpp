@@ -2,16 +2,21 @@
 
 #include <windows.h>
 
+#include <sddl.h>
+
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <string>
 #include <vector>
 
 #include "common/system_calls.h"
 #include "store/config_state.h"
+#include "store/queue_list_side_files.h"
 #include "tests/store/queue_list_example.h"
 #include "tests/support/scripted_user.h"
 #include "tests/support/temp_dir.h"
@@ -31,20 +36,109 @@ size_t write_half_then_fail(const void *data, size_t size, size_t count, FILE *f
     return count / 2;
 }
 
-// What a read of path finds now, as the reader would keep it.
-QueueListSnapshot look_at(const std::string &path)
+const char TOO_LONG[] =
+    "Creating a new file in its directory: The path is too long: the names of "
+    "the files trellis writes beside it would be longer than the 259 "
+    "characters Windows allows.";
+// A day and an hour ago, in the units of file times.
+const unsigned long long DAY_AND_AN_HOUR = 25ull * 60 * 60 * 10000000;
+
+// What a read of path finds now, as the reader would keep it; its block is
+// given back when the look ends.
+struct Look {
+    explicit Look(const std::string &path)
+    {
+        take_queue_list_snapshot(path.c_str(), &seen, nullptr);
+    }
+    ~Look()
+    {
+        release_queue_list_snapshot(&seen);
+    }
+    Look(const Look &) = delete;
+    Look &operator=(const Look &) = delete;
+    QueueListSnapshot seen = {};
+};
+
+// The pauses the save asked for, instead of sleeping.
+std::vector<DWORD> pauses;
+void WINAPI record_pause(DWORD milliseconds)
 {
-    QueueListSnapshot snapshot;
-    take_queue_list_snapshot(path.c_str(), &snapshot, nullptr);
-    return snapshot;
+    pauses.push_back(milliseconds);
+}
+
+// Another workstation saving the file while the question is open: at each
+// question the next of these contents is written, then the next answer given.
+std::string question_path;
+std::vector<std::string> saved_during_question;
+std::vector<int> answers;
+std::vector<std::string> questions;
+int WINAPI answer_after_another_save(HWND, LPCSTR text, LPCSTR, UINT)
+{
+    size_t k = questions.size();
+    questions.push_back(text);
+    if (k < saved_during_question.size()) {
+        FILE *f = fopen(question_path.c_str(), "wb");
+        fputs(saved_during_question[k].c_str(), f);
+        fclose(f);
+    }
+    return k < answers.size() ? answers[k] : IDNO;
+}
+
+void set_age(const std::string &path, unsigned long long age)
+{
+    FILETIME now;
+    GetSystemTimeAsFileTime(&now);
+    unsigned long long value =
+        ((static_cast<unsigned long long>(now.dwHighDateTime) << 32) | now.dwLowDateTime) - age;
+    FILETIME then = {static_cast<DWORD>(value), static_cast<DWORD>(value >> 32)};
+    HANDLE h = CreateFileA(path.c_str(), FILE_WRITE_ATTRIBUTES, FILE_SHARE_READ, nullptr,
+                           OPEN_EXISTING, 0, nullptr);
+    ASSERT_NE(h, INVALID_HANDLE_VALUE) << path;
+    ASSERT_TRUE(SetFileTime(h, nullptr, nullptr, &then));
+    CloseHandle(h);
+}
+
+// The file's DACL in the system's text form; empty when it cannot be read.
+std::string dacl_text(const std::string &path)
+{
+    unsigned char security[8192];
+    DWORD needed = 0;
+    if (!GetFileSecurityA(path.c_str(), DACL_SECURITY_INFORMATION, security, sizeof security,
+                          &needed))
+        return "";
+    char *text = nullptr;
+    if (!ConvertSecurityDescriptorToStringSecurityDescriptorA(
+            security, SDDL_REVISION_1, DACL_SECURITY_INFORMATION, &text, nullptr))
+        return "";
+    std::string result = text;
+    LocalFree(text);
+    return result;
+}
+
+bool set_dacl(const std::string &path, const char *sddl)
+{
+    PSECURITY_DESCRIPTOR security = nullptr;
+    if (!ConvertStringSecurityDescriptorToSecurityDescriptorA(sddl, SDDL_REVISION_1, &security,
+                                                              nullptr))
+        return false;
+    BOOL ok = SetFileSecurityA(path.c_str(), DACL_SECURITY_INFORMATION, security);
+    LocalFree(security);
+    return ok != 0;
 }
 
 class QueueListSave : public ::testing::Test {
 protected:
-    void SetUp() override { store_example_nodes(); }
+    void SetUp() override
+    {
+        store_example_nodes();
+    }
     void TearDown() override
     {
         restore_system_calls();
+        pauses.clear();
+        saved_during_question.clear();
+        answers.clear();
+        questions.clear();
     }
 
     TempDir dir;
@@ -56,8 +150,9 @@ protected:
 TEST_F(QueueListSave, ReplacesTheOldFileWithExactlyTheNewContent)
 {
     std::string path = dir.write_file("queue.lst", OLD_CONTENT);
-    QueueListSnapshot seen = look_at(path);
-    ASSERT_EQ(save_queue_list_file(path.c_str(), &seen, failure, sizeof failure), 1) << failure;
+    Look look(path);
+    ASSERT_EQ(save_queue_list_file(path.c_str(), &look.seen, failure, sizeof failure), 1)
+        << failure;
     EXPECT_EQ(read_file_bytes(path), read_file_bytes(example_queue_list_path()));
     EXPECT_EQ(names_in(dir.path()), std::vector<std::string>{"queue.lst"});
 }
@@ -65,17 +160,18 @@ TEST_F(QueueListSave, ReplacesTheOldFileWithExactlyTheNewContent)
 TEST_F(QueueListSave, CreatesTheFileWhenThereIsNone)
 {
     std::string path = dir.path() + "queue.lst";
-    QueueListSnapshot seen = look_at(path);
-    ASSERT_EQ(save_queue_list_file(path.c_str(), &seen, failure, sizeof failure), 1) << failure;
+    Look look(path);
+    ASSERT_EQ(save_queue_list_file(path.c_str(), &look.seen, failure, sizeof failure), 1)
+        << failure;
     EXPECT_EQ(read_file_bytes(path), read_file_bytes(example_queue_list_path()));
 }
 
 TEST_F(QueueListSave, WriteFailingPartWayLeavesTheOldFileAndNoTemporary)
 {
     std::string path = dir.write_file("queue.lst", OLD_CONTENT);
-    QueueListSnapshot seen = look_at(path);
+    Look look(path);
     system_calls.queue_list_write_step = write_half_then_fail;
-    EXPECT_EQ(save_queue_list_file(path.c_str(), &seen, failure, sizeof failure), 0);
+    EXPECT_EQ(save_queue_list_file(path.c_str(), &look.seen, failure, sizeof failure), 0);
     EXPECT_EQ(read_file_bytes(path), OLD_CONTENT);
     EXPECT_EQ(names_in(dir.path()), std::vector<std::string>{"queue.lst"});
     std::string text = failure;
@@ -87,11 +183,11 @@ TEST_F(QueueListSave, WriteFailingPartWayLeavesTheOldFileAndNoTemporary)
 TEST_F(QueueListSave, OldFileHeldOpenByAnotherProgramIsNotReplaced)
 {
     std::string path = dir.write_file("queue.lst", OLD_CONTENT);
-    QueueListSnapshot seen = look_at(path);
+    Look look(path);
     HANDLE held = CreateFileA(path.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
                               FILE_ATTRIBUTE_NORMAL, nullptr);
     ASSERT_NE(held, INVALID_HANDLE_VALUE);
-    EXPECT_EQ(save_queue_list_file(path.c_str(), &seen, failure, sizeof failure), 0);
+    EXPECT_EQ(save_queue_list_file(path.c_str(), &look.seen, failure, sizeof failure), 0);
     CloseHandle(held);
     EXPECT_EQ(read_file_bytes(path), OLD_CONTENT);
     EXPECT_EQ(names_in(dir.path()), std::vector<std::string>{"queue.lst"});
@@ -106,14 +202,232 @@ TEST_F(QueueListSave, DirectoryThatCannotBeWrittenIsReported)
     for (const std::string &path : paths) {
         SCOPED_TRACE(path);
         failure[0] = '\0';
-        QueueListSnapshot seen = look_at(path);
-        EXPECT_EQ(save_queue_list_file(path.c_str(), &seen, failure, sizeof failure), 0);
+        Look look(path);
+        EXPECT_EQ(save_queue_list_file(path.c_str(), &look.seen, failure, sizeof failure), 0);
         EXPECT_EQ(read_file_bytes(path), "<missing>");
         std::string text = failure;
         EXPECT_NE(text.find(path), std::string::npos) << text;
         EXPECT_NE(text.find("Creating a new file in its directory: "), std::string::npos) << text;
     }
     EXPECT_TRUE(names_in(dir.path()).empty());
+}
+
+TEST_F(QueueListSave, ChangeThatKeepsTheSizeIsAskedAbout)
+{
+    const char renamed[] = "[ZY_Clash Queues]\r\nnode=newserver\r\n";
+    static_assert(sizeof renamed == sizeof OLD_CONTENT, "a node name of the same length");
+    std::string path = dir.write_file("queue.lst", OLD_CONTENT);
+    Look look(path);
+    dir.write_file("queue.lst", renamed);
+    system_calls.message_box = answer_after_another_save;
+    answers = {IDNO};
+    EXPECT_EQ(save_queue_list_file(path.c_str(), &look.seen, failure, sizeof failure), 0);
+    ASSERT_EQ(questions.size(), 1u);
+    EXPECT_NE(questions[0].find("This file was changed since trellis read it"), std::string::npos)
+        << questions[0];
+    EXPECT_EQ(read_file_bytes(path), renamed);
+    EXPECT_EQ(names_in(dir.path()), std::vector<std::string>{"queue.lst"});
+}
+
+// Another workstation saves the file while the question about an earlier
+// change is open: the save looks again and asks again.
+struct QuestionCase {
+    const char *name;
+    bool removed_before;  // the first change removes the file instead
+    std::vector<int> answers;
+    bool holds_new;  // else what the other workstation saved during the question
+};
+
+class SaveDuringQuestion : public QueueListSave,
+                           public ::testing::WithParamInterface<QuestionCase> {};
+
+TEST_P(SaveDuringQuestion, IsAskedAboutAgainAndNeverReplacedUnasked)
+{
+    const QuestionCase &c = GetParam();
+    const char during[] = "[ZY_Draw Queues]\r\nnode=duringquestion\r\n";
+    std::string path = dir.write_file("queue.lst", OLD_CONTENT);
+    Look look(path);
+    if (c.removed_before)
+        DeleteFileA(path.c_str());
+    else
+        dir.write_file("queue.lst", "[ZY_Clash Queues]\r\nnode=other\r\n");
+    question_path = path;
+    saved_during_question = {during};
+    answers = c.answers;
+    system_calls.message_box = answer_after_another_save;
+    int saved = save_queue_list_file(path.c_str(), &look.seen, failure, sizeof failure);
+    EXPECT_EQ(saved, c.holds_new ? 1 : 0) << failure;
+    ASSERT_EQ(questions.size(), 2u);
+    EXPECT_NE(questions[0].find(c.removed_before ? "This file was removed since trellis read it"
+                                                 : "This file was changed since trellis read it"),
+              std::string::npos)
+        << questions[0];
+    EXPECT_NE(questions[1].find("Another program or workstation saved this file while trellis "
+                                "was asking you about it."),
+              std::string::npos)
+        << questions[1];
+    EXPECT_NE(questions[1].find("Replace it with this configuration?"), std::string::npos);
+    EXPECT_EQ(read_file_bytes(path),
+              c.holds_new ? read_file_bytes(example_queue_list_path()) : std::string(during));
+    EXPECT_EQ(names_in(dir.path()), std::vector<std::string>{"queue.lst"});
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, SaveDuringQuestion,
+    ::testing::Values(QuestionCase{"changed_yes_then_no", false, {IDYES, IDNO}, false},
+                      QuestionCase{"changed_yes_then_yes", false, {IDYES, IDYES}, true},
+                      QuestionCase{"removed_yes_then_no", true, {IDYES, IDNO}, false}),
+    [](const ::testing::TestParamInfo<QuestionCase> &info) {
+        return std::string(info.param.name);
+    });
+
+TEST_F(QueueListSave, LockHeldByAnotherSaverWaitsThenRefuses)
+{
+    std::string path = dir.write_file("queue.lst", OLD_CONTENT);
+    std::string lock_name = path + QUEUE_LIST_LOCK_SUFFIX;
+    // Held as a saver holds it: created anew, shared with nobody.
+    HANDLE lock = CreateFileA(lock_name.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW,
+                              FILE_FLAG_DELETE_ON_CLOSE, nullptr);
+    ASSERT_NE(lock, INVALID_HANDLE_VALUE);
+    Look look(path);
+    system_calls.sleep = record_pause;
+    EXPECT_EQ(save_queue_list_file(path.c_str(), &look.seen, failure, sizeof failure), 0);
+    EXPECT_EQ(pauses, std::vector<DWORD>(QUEUE_LIST_LOCK_TRIES - 1, QUEUE_LIST_LOCK_PAUSE_MS));
+    EXPECT_NE(std::string(failure).find(
+                  "Waiting for another save to end: Another workstation (or another trellis on "
+                  "this one) is saving this file now.\nThe file was left unchanged."),
+              std::string::npos)
+        << failure;
+    EXPECT_EQ(read_file_bytes(path), OLD_CONTENT);
+    EXPECT_EQ(names_in(dir.path()),
+              (std::vector<std::string>{"queue.lst", "queue.lst.trellis-lock"}));
+    CloseHandle(lock);
+    EXPECT_EQ(names_in(dir.path()), std::vector<std::string>{"queue.lst"});
+}
+
+TEST_F(QueueListSave, LockFileThatNobodyHoldsIsTakenOver)
+{
+    // Left by a workstation that went down while saving.
+    std::string path = dir.write_file("queue.lst", OLD_CONTENT);
+    dir.write_file("queue.lst.trellis-lock", "");
+    Look look(path);
+    system_calls.sleep = record_pause;
+    ASSERT_EQ(save_queue_list_file(path.c_str(), &look.seen, failure, sizeof failure), 1)
+        << failure;
+    EXPECT_TRUE(pauses.empty());
+    EXPECT_EQ(read_file_bytes(path), read_file_bytes(example_queue_list_path()));
+    EXPECT_EQ(names_in(dir.path()), std::vector<std::string>{"queue.lst"});
+}
+
+TEST_F(QueueListSave, StaleTemporariesAreRemovedYoungAndForeignFilesKept)
+{
+    std::string path = dir.write_file("queue.lst", OLD_CONTENT);
+    const char *stale[] = {"queue.lst.1234-0.tmp", "queue.lst.56-12.tmp.old", "QUEUE.LST.7-0.TMP"};
+    const char *kept[] = {"queue.lst.1234-1.tmp",  // young: another save may be writing it
+                          "queue.lst.backup",      // not of trellis's naming
+                          "queue.lst.12a-0.tmp",  "queue.lst.-0.tmp",   "queue.lst.12-0.tmp.bak",
+                          "queue.lst.12-0.tmpx",  "other.lst.12-0.tmp", "queue.lst12-0.tmp"};
+    for (const char *name : stale)
+        set_age(dir.write_file(name, "partial"), DAY_AND_AN_HOUR);
+    for (const char *name : kept) {
+        std::string made = dir.write_file(name, "someone's");
+        if (strcmp(name, "queue.lst.1234-1.tmp") != 0)
+            set_age(made, DAY_AND_AN_HOUR);
+    }
+    if (HasFatalFailure())
+        return;
+    Look look(path);
+    ASSERT_EQ(save_queue_list_file(path.c_str(), &look.seen, failure, sizeof failure), 1)
+        << failure;
+    std::vector<std::string> expected(std::begin(kept), std::end(kept));
+    expected.push_back("queue.lst");
+    std::vector<std::string> left = names_in(dir.path());
+    std::sort(expected.begin(), expected.end());
+    std::sort(left.begin(), left.end());
+    EXPECT_EQ(left, expected);
+    for (const char *name : kept)
+        EXPECT_EQ(read_file_bytes(dir.path() + name), "someone's") << name;
+}
+
+TEST_F(QueueListSave, LongPathsAreSavedOrRefusedWithTheTrueReason)
+{
+    char pid[16];
+    snprintf(pid, sizeof pid, "%lu", static_cast<unsigned long>(GetCurrentProcessId()));
+    size_t temp_suffix = strlen(".") + strlen(pid) + strlen("-0.tmp");
+    size_t longest_suffix = std::max(temp_suffix, strlen(QUEUE_LIST_LOCK_SUFFIX));
+    for (size_t length = 240; length <= 259; length++) {
+        SCOPED_TRACE("path of " + std::to_string(length) + " characters");
+        // A directory of its own whose queue.lst has the length.
+        std::string base = dir.path() + std::to_string(length) + "\\";
+        size_t name_length = length - base.size() - strlen("\\queue.lst");
+        std::string directory = base + std::string(name_length, 'd');
+        ASSERT_TRUE(CreateDirectoryA(base.c_str(), nullptr));
+        bool made = CreateDirectoryA(directory.c_str(), nullptr) != 0;
+        std::string path = directory + "\\queue.lst";
+        ASSERT_EQ(path.size(), length);
+        if (made)
+            dir.write_file(path.substr(dir.path().size()), OLD_CONTENT);
+        Look look(path);
+        failure[0] = '\0';
+        int saved = save_queue_list_file(path.c_str(), &look.seen, failure, sizeof failure);
+        if (length + longest_suffix <= 259) {
+            ASSERT_TRUE(made);
+            EXPECT_EQ(saved, 1) << failure;
+            EXPECT_EQ(read_file_bytes(path), read_file_bytes(example_queue_list_path()));
+        } else {
+            EXPECT_EQ(saved, 0);
+            EXPECT_NE(std::string(failure).find(TOO_LONG), std::string::npos) << failure;
+            EXPECT_EQ(read_file_bytes(path), made ? OLD_CONTENT : "<missing>");
+        }
+        if (made) {
+            EXPECT_EQ(names_in(directory + "\\"), std::vector<std::string>{"queue.lst"});
+        }
+    }
+}
+
+TEST_F(QueueListSave, AttributesAndPermissionsOfTheOldFileAreKept)
+{
+    std::string path = dir.write_file("queue.lst", OLD_CONTENT);
+    const DWORD attributes = FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM | FILE_ATTRIBUTE_ARCHIVE;
+    ASSERT_TRUE(SetFileAttributesA(path.c_str(), attributes));
+    // Wine keeps a file's permissions as its Unix mode bits and gives a new
+    // file read access for everyone: a DACL without that entry is one it
+    // keeps, and one a new file does not get by itself.
+    std::string given = dacl_text(path);
+    size_t everyone = given.find(";;;WD)");
+    ASSERT_NE(everyone, std::string::npos) << given;
+    size_t entry = given.rfind('(', everyone);
+    std::string narrowed = given.substr(0, entry) + given.substr(everyone + strlen(";;;WD)"));
+    ASSERT_TRUE(set_dacl(path, narrowed.c_str()));
+    ASSERT_EQ(dacl_text(path), narrowed) << "the system keeps the permissions as they were set";
+    Look look(path);
+    ASSERT_EQ(save_queue_list_file(path.c_str(), &look.seen, failure, sizeof failure), 1)
+        << failure;
+    EXPECT_EQ(read_file_bytes(path), read_file_bytes(example_queue_list_path()));
+    EXPECT_EQ(GetFileAttributesA(path.c_str()) & (attributes | FILE_ATTRIBUTE_READONLY),
+              attributes);
+    EXPECT_EQ(dacl_text(path), narrowed);
+    SetFileAttributesA(path.c_str(), FILE_ATTRIBUTE_NORMAL);
+}
+
+TEST(QueueListLook, KeepsEveryByteUpToTheMostAndCallsALargerFileUnreadable)
+{
+    TempDir dir;
+    std::string bytes(static_cast<size_t>(QUEUE_LIST_KEPT_MAX), 'x');
+    bytes[0] = '[';
+    bytes.back() = '\n';
+    std::string path = dir.write_file("queue.lst", bytes);
+    Look most(path);
+    ASSERT_EQ(most.seen.found, QUEUE_LIST_READ) << most.seen.reason;
+    ASSERT_EQ(most.seen.size, bytes.size());
+    EXPECT_EQ(memcmp(most.seen.bytes, bytes.data(), bytes.size()), 0);
+
+    dir.write_file("queue.lst", bytes + "y");
+    Look larger(path);
+    EXPECT_EQ(larger.seen.found, QUEUE_LIST_UNREADABLE);
+    EXPECT_STREQ(larger.seen.reason,
+                 "It is larger than 32 MiB, the most trellis keeps of this file.");
+    EXPECT_FALSE(same_queue_list_found(most.seen, larger.seen));
 }
 
 TEST(QueueListFailureReport, BoxForTheUserOrStandardOutputInABatchJob)
