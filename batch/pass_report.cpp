@@ -4,11 +4,11 @@
 
 #include <cstdio>
 
+#include "batch/queue_record.h"
 #include "common/error_text.h"
 #include "common/program_instance.h"
 #include "common/system_calls.h"
 #include "common/text_copy.h"
-#include "batch/queue_record.h"
 
 namespace {
 
@@ -23,15 +23,6 @@ void status_phrase(LONG status, char *text, size_t size)
     char reason[512];
     error_text((DWORD)status, reason, sizeof reason);
     snprintf(text, size, "status %ld: %s", (long)status, reason);
-}
-
-// What the queue was, so that an administrator can make it again by hand.
-void old_queue_phrase(const PassOutcome &outcome, char *text, size_t size)
-{
-    if (outcome.old_kind == QUEUE_KIND_BATCH)
-        snprintf(text, size, "a local batch queue (%s)", outcome.old_entry);
-    else
-        snprintf(text, size, "a pipe queue to %s", outcome.old_entry);
 }
 
 // "enabled and started", "disabled and stopped" (calls left out as the kept
@@ -83,7 +74,7 @@ void outcome_words(const PassOutcome &outcome, char *what, size_t size)
     char status[600];
     status_phrase(outcome.status, status, sizeof status);
     char was[DESCRIPTION_TEXT_SIZE + 64];
-    old_queue_phrase(outcome, was, sizeof was);
+    format_old_queue(outcome, was, sizeof was);
     char words[1500];
     switch (outcome.outcome) {
     case QUEUE_CREATED:
@@ -135,6 +126,14 @@ void outcome_words(const PassOutcome &outcome, char *what, size_t size)
 }
 
 }  // namespace
+
+void format_old_queue(const PassOutcome &outcome, char *text, size_t size)
+{
+    if (outcome.old_kind == QUEUE_KIND_BATCH)
+        snprintf(text, size, "a local batch queue (%s)", outcome.old_entry);
+    else
+        snprintf(text, size, "a pipe queue to %s", outcome.old_entry);
+}
 
 void clear_pass_report()
 {
