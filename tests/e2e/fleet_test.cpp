@@ -515,9 +515,10 @@ TEST_F(FleetRun, UsageListsTheOptionsAndTheExitCodes)
     for (const char *option : {"-?", "/?", "-h"}) {
         SCOPED_TRACE(option);
         std::string usage = run_trellis(option, 0);
-        EXPECT_EQ(usage.rfind("Usage: trellis.exe [-q | -list | -apply | -?]\n", 0), 0u) << usage;
-        for (const char *part : {"\n-list: ", "\n-apply: ", "\nExit codes:\n", "\n4: nothing to do",
-                                 "\n5: an option followed by"})
+        EXPECT_EQ(usage.rfind("Usage: trellis.exe [-q | -list | -apply | -sync | -?]\n", 0), 0u)
+            << usage;
+        for (const char *part : {"\n-list: ", "\n-apply: ", "\n-sync: ", "\nExit codes:\n",
+                                 "\n4: nothing to do", "\n5: an option followed by"})
             EXPECT_NE(usage.find(part), std::string::npos) << part;
         user_detach(&user);
         end_program(&run);
