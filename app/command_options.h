@@ -14,6 +14,7 @@ enum RunMode {
     RUN_QUIET,        // "-q": the dialog, which ends at once when nothing is to do
     RUN_LIST,         // "-list": the workstation's report, no window, no change
     RUN_APPLY,        // "-apply": missing queues created from queue.lst, no window
+    RUN_SYNC,         // "-sync": every queue brought in line with queue.lst, no window
     RUN_USAGE,        // "-?", "/?", "-h": the usage
     RUN_EXTRA_WORDS,  // one of those options followed by further words: the usage
 };

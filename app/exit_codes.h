@@ -4,7 +4,8 @@
 #pragma once
 
 // Everything asked for was done: the dialog's OK with products selected and
-// the pass without fault, -apply with every missing queue created, -list's
+// the pass without fault, -apply with every missing queue created, -sync
+// with every queue that was missing or differed made as asked, -list's
 // report written, the usage shown; also the end of a run on a workstation
 // without the batch service.
 const int EXIT_DONE = 0;
@@ -15,9 +16,10 @@ const int EXIT_CHOICES_KEPT = 2;
 // A queue was not created, replaced or restored as asked, jobvex.dll could
 // not be used, or queue.lst's nodes could not be had.
 const int EXIT_QUEUES_NOT_CREATED = 3;
-// Quiet mode or -apply, and nothing to do.
+// Quiet mode or -apply, and nothing to do; -sync, and every queue already
+// in line.
 const int EXIT_NOTHING_TO_DO = 4;
-// An option a script runs (-list, -apply, -?) followed by further words:
+// An option a script runs (-list, -apply, -sync, -?) followed by further words:
 // the usage was written instead, and nothing else was done.
 const int EXIT_EXTRA_WORDS = 5;
 // The main dialog could not be created.

@@ -4,29 +4,13 @@
 // overwrite flag cleared: it creates only the missing queues and never
 // replaces or removes one. queue.lst is only read.
 //
-// Its lines: a message when nothing was attempted, or the tab-separated
-// table (app/report_fields.h)
-//   product  queue  result  detail
-// with one line per queue that was missing ("created" with its kind and
-// node, or "not created" with the reason), then the pass's report.
+// Its lines: a message when nothing was attempted, or the table of
+// app/fleet_pass.h with one line per queue that was missing ("created"
+// with its kind and node, or "not created" with the reason), then the
+// pass's report.
 #pragma once
 
-#include <cstddef>
-
-#include "app/event_log.h"
-
-const int MAX_APPLY_LINES = 80;
-const size_t APPLY_LINE_SIZE = 2600;
-
-extern const char APPLY_HEADER[];
-
-struct ApplyReport {
-    int count;
-    char lines[MAX_APPLY_LINES][APPLY_LINE_SIZE];
-    // The event the run leaves: none when nothing was attempted, an error
-    // when no queue could be tried (nodes unknown, the library unusable).
-    RunEventKind event;
-};
+#include "app/fleet_pass.h"
 
 // Answers the exit code: 0 every missing queue created, 3 something was not
 // (or the batch service's library could not be used, or queue.lst's nodes

@@ -15,8 +15,8 @@ bool same_machine(const char *a, const char *b)
     return same_nocase(machine_a, strlen(machine_a), machine_b, strlen(machine_b)) == 1;
 }
 
-// The installed product that the creation pass reaches first among those
-// with this queue, and the queue's slot in it; false when there is none.
+}  // namespace
+
 bool first_in_walk(const ProductQueues products[PRODUCT_COUNT], const char *queue, int *index,
                    int *slot)
 {
@@ -35,8 +35,6 @@ bool first_in_walk(const ProductQueues products[PRODUCT_COUNT], const char *queu
     }
     return false;
 }
-
-}  // namespace
 
 QueueState queue_state(const QueueSeen &seen, const char *wanted, int nodes_known)
 {

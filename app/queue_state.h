@@ -3,6 +3,8 @@
 // the workstation in line replaces.
 #pragma once
 
+#include <cstddef>
+
 #include "common/product_catalogue.h"
 #include "store/config_state.h"
 
@@ -14,12 +16,17 @@ enum QueueState {
     QUEUE_STATE_NOT_INSTALLED,  // its product is not installed: nothing is asked
 };
 
+const size_t SEEN_DESTINATION_SIZE = 1800;
+
 // What the workstation has of one queue.
 struct QueueSeen {
     int exists;                 // its queue key opens
     int known;                  // the batch service described it and its destination
     int batch;                  // a local batch queue; else a pipe queue to node
     char node[NODE_NAME_SIZE];  // "NODE" or "\\NODE", as its destination gives it
+    // "local" for a batch queue, a pipe queue's destination, or "unknown:
+    // <why>" when the batch service could not say; empty when it is missing.
+    char destination[SEEN_DESTINATION_SIZE];
 };
 
 // One product of the catalogue: whether it is installed, the node queue.lst
@@ -44,6 +51,12 @@ QueueState queue_state(const QueueSeen &seen, const char *wanted, int nodes_know
 // creates it; the others show the same state.
 void judge_queues(const ProductQueues products[PRODUCT_COUNT], int nodes_known,
                   QueueState states[PRODUCT_COUNT][MAX_QUEUE_SLOTS]);
+
+// The installed product that the creation pass reaches first among those
+// with this queue, as its product index, and the queue's slot in it; false
+// when no installed product has it.
+bool first_in_walk(const ProductQueues products[PRODUCT_COUNT], const char *queue, int *index,
+                   int *slot);
 
 // "ok", "missing", "differs", "unknown" or "-".
 const char *queue_state_word(QueueState state);

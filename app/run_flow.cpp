@@ -127,7 +127,7 @@ int run_trellis(HINSTANCE instance, const char *command_line)
         write_usage();
         return EXIT_EXTRA_WORDS;
     }
-    if (mode == RUN_LIST || mode == RUN_APPLY)
+    if (mode == RUN_LIST || mode == RUN_APPLY || mode == RUN_SYNC)
         return run_windowless(mode);
     if (!batch_service_present()) {
         warn_missing_service((uint32_t)time(nullptr));

@@ -1,4 +1,4 @@
-// The spine of a run: the options (the usage, and -list and -apply, which
+// The spine of a run: the options (the usage, and -list, -apply and -sync, which
 // run without windows: app/windowless_run.h), the quiet flag, the check for
 // the batch service (app/service_check.h), the main dialog, and for the
 // dialog's create code the creation pass under the progress window and its

@@ -5,6 +5,7 @@
 #include "app/event_log.h"
 #include "app/exit_codes.h"
 #include "app/missing_queue_apply.h"
+#include "app/queue_sync.h"
 #include "app/run_lock.h"
 #include "app/service_check.h"
 #include "app/windowless_output.h"
@@ -31,7 +32,8 @@ int run_list(int service_present)
     return usable ? EXIT_DONE : EXIT_QUEUES_NOT_CREATED;
 }
 
-int run_apply(int service_present)
+// -apply or -sync: their work, then their lines.
+int run_change(RunMode mode, int service_present)
 {
     if (!service_present) {
         output_text(SERVICE_ABSENT_TEXT);
@@ -46,7 +48,7 @@ int run_apply(int service_present)
         return EXIT_QUEUES_NOT_CREATED;
     }
     static ApplyReport report;
-    int exit_code = apply_missing_queues(&report);
+    int exit_code = mode == RUN_SYNC ? sync_queues(&report) : apply_missing_queues(&report);
     release_queue_lock();
     static const char *lines[MAX_APPLY_LINES];
     for (int i = 0; i < report.count; i++) {
@@ -65,7 +67,8 @@ int run_windowless(RunMode mode)
     int service_present = batch_service_present();
     if (!service_present)
         warn_missing_service((uint32_t)time(nullptr));
-    int exit_code = mode == RUN_APPLY ? run_apply(service_present) : run_list(service_present);
+    int exit_code =
+        mode == RUN_LIST ? run_list(service_present) : run_change(mode, service_present);
     // In a batch job the library closes the runtime's descriptors before it
     // disconnects, standard output among them: nothing is written after it.
     ZYNMOUNT_unmount_all();

@@ -6,55 +6,17 @@
 
 #include "app/queue_state.h"
 #include "app/report_fields.h"
+#include "app/workstation_queues.h"
 #include "batch/jobvex_binding.h"
 #include "batch/queue_discovery.h"
-#include "batch/queue_key.h"
-#include "batch/queue_record.h"
-#include "products/product_installed.h"
 #include "store/config_state.h"
-#include "store/project_mount.h"
 #include "store/queue_list_file.h"
 #include "store/queue_list_snapshot.h"
-#include "common/error_text.h"
 
 const char LISTING_HEADER[] =
     "product\tinstalled\tqueue\texists\tkind\tdestination\tqueue.lst node\tstate";
 
 namespace {
-
-const size_t PHRASE_SIZE = DESCRIPTION_TEXT_SIZE + 700;
-
-// What the batch service says of one existing queue: its kind and where it
-// sends its jobs ("local" for a batch queue), and the same for the state.
-void describe_existing(const char *queue, const char **kind, char *destination, size_t size,
-                       QueueSeen *seen)
-{
-    QueueDescription description = {};
-    LONG status = 0;
-    int found = describe_queue(queue, &description, &status);
-    *kind = "unknown";
-    if (found == QUEUE_NOT_KNOWN) {
-        char reason[600];
-        status_text(status, reason, sizeof reason);
-        snprintf(destination, size, "unknown: the batch service could not describe it (%s)",
-                 reason);
-        return;
-    }
-    if (found == QUEUE_DESTINATION_UNKNOWN) {
-        snprintf(destination, size, "unknown: %s", description.unknown_reason);
-        return;
-    }
-    seen->known = 1;
-    if (description.kind == QUEUE_KIND_BATCH) {
-        *kind = "batch";
-        seen->batch = 1;
-        snprintf(destination, size, "local");
-        return;
-    }
-    *kind = "pipe";
-    snprintf(seen->node, sizeof seen->node, "%s", description.node);
-    snprintf(destination, size, "%s", description.entry);
-}
 
 const char *queue_list_state(QueueListFound found)
 {
@@ -84,29 +46,26 @@ void queue_list_line(char *line, size_t size)
                                                               : queue_list_seen.reason);
 }
 
+// "batch", "pipe", "unknown" (the batch service could not say) or "-".
+const char *kind_word(const QueueSeen &seen)
+{
+    if (!seen.exists)
+        return EMPTY_FIELD;
+    if (!seen.known)
+        return "unknown";
+    return seen.batch ? "batch" : "pipe";
+}
+
 // The lines of one product's queues, added to the listing without their
-// state, and what the product has and asks for; answers how many queues
-// the batch service was asked about.
-int product_lines(int index, WorkstationListing *listing, ProductQueues *product,
-                  int line_slots[MAX_LISTING_LINES][2])
+// state, from what was gathered of them.
+void product_lines(int index, const ProductQueues &product, WorkstationListing *listing,
+                   int line_slots[MAX_LISTING_LINES][2])
 {
     const ProductEntry &entry = ProductCatalogue[index];
-    int32_t overwrite[MAX_QUEUE_SLOTS] = {};
-    transfer_queue_config(CONFIG_LOAD, entry.code, product->wanted, overwrite);
     bool file_read = queue_list_seen.found == QUEUE_LIST_READ;
-    product->installed = product_installed(entry.code) ? 1 : 0;
-    int asked = 0;
     for (int k = 1; k < entry.entry_count && listing->count < MAX_LISTING_LINES; k++) {
-        const char *queue = entry.queue_names[k];
-        const char *kind = EMPTY_FIELD;
-        char destination[PHRASE_SIZE] = "";
-        QueueSeen &seen = product->seen[k];
-        seen.exists = queue_key_exists(queue);
-        if (seen.exists) {
-            describe_existing(queue, &kind, destination, sizeof destination, &seen);
-            asked++;
-        }
-        const char *wanted = product->wanted[k];
+        const QueueSeen &seen = product.seen[k];
+        const char *wanted = product.wanted[k];
         const char *node = !file_read ? EMPTY_FIELD : wanted[0] != '\0' ? wanted : "local";
 
         line_slots[listing->count][0] = index;
@@ -114,14 +73,13 @@ int product_lines(int index, WorkstationListing *listing, ProductQueues *product
         char *line = listing->lines[listing->count++];
         line[0] = '\0';
         append_field(line, LISTING_LINE_SIZE, entry.display_name);
-        append_field(line, LISTING_LINE_SIZE, product->installed ? "yes" : "no");
-        append_field(line, LISTING_LINE_SIZE, queue);
+        append_field(line, LISTING_LINE_SIZE, product.installed ? "yes" : "no");
+        append_field(line, LISTING_LINE_SIZE, entry.queue_names[k]);
         append_field(line, LISTING_LINE_SIZE, seen.exists ? "yes" : "no");
-        append_field(line, LISTING_LINE_SIZE, kind);
-        append_field(line, LISTING_LINE_SIZE, destination);
+        append_field(line, LISTING_LINE_SIZE, kind_word(seen));
+        append_field(line, LISTING_LINE_SIZE, seen.destination);
         append_field(line, LISTING_LINE_SIZE, node);
     }
-    return asked;
 }
 
 // The batch service's library is bound at its first call. With no queue
@@ -145,8 +103,8 @@ int list_workstation(int service_present, WorkstationListing *listing)
     static int line_slots[MAX_LISTING_LINES][2];
     int asked = 0;
     for (int i = 0; i < PRODUCT_COUNT; i++) {
-        products[i] = ProductQueues{};
-        asked += product_lines(i, listing, &products[i], line_slots);
+        asked += gather_product_queues(i, &products[i]);
+        product_lines(i, products[i], listing, line_slots);
     }
     if (service_present && asked == 0)
         try_batch_library();

@@ -4,11 +4,11 @@
 
 #include <cstdio>
 
+#include "batch/queue_record.h"
 #include "common/error_text.h"
 #include "common/program_instance.h"
 #include "common/system_calls.h"
 #include "common/text_copy.h"
-#include "batch/queue_record.h"
 
 namespace {
 
@@ -16,15 +16,6 @@ PassOutcome outcomes[MAX_PASS_OUTCOMES];
 int outcome_count = 0;
 char lines[MAX_REPORT_LINES][REPORT_LINE_SIZE];
 int line_count = 0;
-
-// What the queue was, so that an administrator can make it again by hand.
-void old_queue_phrase(const PassOutcome &outcome, char *text, size_t size)
-{
-    if (outcome.old_kind == QUEUE_KIND_BATCH)
-        snprintf(text, size, "a local batch queue (%s)", outcome.old_entry);
-    else
-        snprintf(text, size, "a pipe queue to %s", outcome.old_entry);
-}
 
 // "enabled and started", "disabled and stopped" (calls left out as the kept
 // state said), "not enabled (status 5: ...) and started".
@@ -75,7 +66,7 @@ void outcome_words(const PassOutcome &outcome, char *what, size_t size)
     char status[600];
     status_text(outcome.status, status, sizeof status);
     char was[DESCRIPTION_TEXT_SIZE + 64];
-    old_queue_phrase(outcome, was, sizeof was);
+    format_old_queue(outcome, was, sizeof was);
     char words[1500];
     switch (outcome.outcome) {
     case QUEUE_CREATED:
@@ -127,6 +118,14 @@ void outcome_words(const PassOutcome &outcome, char *what, size_t size)
 }
 
 }  // namespace
+
+void format_old_queue(const PassOutcome &outcome, char *text, size_t size)
+{
+    if (outcome.old_kind == QUEUE_KIND_BATCH)
+        snprintf(text, size, "a local batch queue (%s)", outcome.old_entry);
+    else
+        snprintf(text, size, "a pipe queue to %s", outcome.old_entry);
+}
 
 void clear_pass_report()
 {

@@ -10,9 +10,9 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "common/product_catalogue.h"
 #include "batch/queue_discovery.h"
 #include "batch/queue_operations.h"
+#include "common/product_catalogue.h"
 
 // More than the walk has queue appearances (31), so every queue finds room.
 const int MAX_REPORT_LINES = 40;
@@ -71,6 +71,11 @@ const PassOutcome *pass_outcome(int index);
 // 1 when the record belongs in the end-of-pass report: anything but a queue
 // created, replaced or left alone as asked and then put in service.
 int outcome_reported(const PassOutcome &outcome);
+
+// What the old queue of the record was, so that an administrator can make
+// it again by hand: "a local batch queue (<entry>)" or "a pipe queue to
+// <destination>".
+void format_old_queue(const PassOutcome &outcome, char *text, size_t size);
 
 // The report's line of the record, "<queue>: <what>" (cut to size).
 void format_outcome(const PassOutcome &outcome, char *line, size_t size);

@@ -24,7 +24,8 @@ TEST(CommandOptions, QuietOnlyForExactlyDashQTheOthersAsTheRuntimeSplitsWords)
         {"-help", RUN_DIALOG},
         {"?", RUN_DIALOG},
         {"/h", RUN_DIALOG},
-        {"-sync", RUN_DIALOG},
+        {"-syn", RUN_DIALOG},
+        {"-synch", RUN_DIALOG},
         // "-q" byte for byte, nothing else.
         {"-q", RUN_QUIET},
         {"-Q", RUN_DIALOG},
@@ -39,9 +40,12 @@ TEST(CommandOptions, QuietOnlyForExactlyDashQTheOthersAsTheRuntimeSplitsWords)
         {"-list ", RUN_LIST},
         {" -list", RUN_LIST},
         {"\t-apply \t", RUN_APPLY},
+        {"-sync ", RUN_SYNC},
         // Any case.
         {"-LIST", RUN_LIST},
         {"-Apply", RUN_APPLY},
+        {"-SYNC", RUN_SYNC},
+        {"\"-sync\"", RUN_SYNC},
         {"-H", RUN_USAGE},
         // Quotes, as the runtime reads them.
         {"\"-list\"", RUN_LIST},
@@ -55,6 +59,8 @@ TEST(CommandOptions, QuietOnlyForExactlyDashQTheOthersAsTheRuntimeSplitsWords)
         // Further words, an empty quoted one among them.
         {"-list -apply", RUN_EXTRA_WORDS},
         {"-apply -q", RUN_EXTRA_WORDS},
+        {"-sync -apply", RUN_EXTRA_WORDS},
+        {"-sync now", RUN_EXTRA_WORDS},
         {"-list \"\"", RUN_EXTRA_WORDS},
         {"-? extra words", RUN_EXTRA_WORDS},
         {"-list > r.txt", RUN_EXTRA_WORDS},

@@ -13,8 +13,9 @@ namespace {
 const char SETTINGS_KEY[] = "SOFTWARE\\Quorvantis\\Batch Service\\Test Settings";
 
 // The sample project's file: ZY_Model on PLOTSRV, ZYarchival on ARCH1.
-const char QUEUE_LIST[] = "[ZY_Clash Queues]\r\nnode=\r\n\r\n[ZY_Model Queues]\r\nnode=PLOTSRV\r\n"
-                          "\r\n[ZY_Projec Queues]\r\nnode=\r\nZYarchival=ARCH1\r\n";
+const char QUEUE_LIST[] =
+    "[ZY_Clash Queues]\r\nnode=\r\n\r\n[ZY_Model Queues]\r\nnode=PLOTSRV\r\n"
+    "\r\n[ZY_Projec Queues]\r\nnode=\r\nZYarchival=ARCH1\r\n";
 
 // The file's text with its CR LF line ends as LF.
 std::string text_of_file(const std::string &path)
@@ -26,6 +27,8 @@ std::string text_of_file(const std::string &path)
     }
     return text;
 }
+
+const char PASS_HEADING[] = "These queues were not created as asked:";
 
 bool has_line(const std::string &text, const std::string &line)
 {
@@ -92,7 +95,24 @@ protected:
         }
         return false;
     }
-
+    // Whether a call of this ordinal reached the service for this queue.
+    bool journal_has_call(const char *ordinal, const char *queue)
+    {
+        std::string prefix = std::string(ordinal) + " " + queue + " ";
+        for (const std::string &line : journal()) {
+            if (line.rfind(prefix, 0) == 0)
+                return true;
+        }
+        return false;
+    }
+    void forget_journal()
+    {
+        HKEY key;
+        if (RegOpenKeyExA(HKEY_LOCAL_MACHINE, SETTINGS_KEY, 0, KEY_SET_VALUE, &key) != 0)
+            return;
+        RegDeleteValueA(key, "Journal");
+        RegCloseKey(key);
+    }
 };
 
 TEST_F(FleetRun, ListReportsTheWorkstationAndChangesNothing)
@@ -188,8 +208,9 @@ TEST_F(FleetRun, ApplyCreatesOnlyTheMissingQueuesWithTheNodesOfQueueList)
 {
     sample_like_workstation();
     // queue.lst now asks ZYarchival for ARCH2: the existing one stays.
-    const char moved[] = "[ZY_Model Queues]\r\nnode=PLOTSRV\r\n\r\n"
-                         "[ZY_Projec Queues]\r\nnode=\r\nZYarchival=ARCH2\r\n";
+    const char moved[] =
+        "[ZY_Model Queues]\r\nnode=PLOTSRV\r\n\r\n"
+        "[ZY_Projec Queues]\r\nnode=\r\nZYarchival=ARCH2\r\n";
     scratch->write_file("project\\queue.lst", moved);
     std::string report = run_trellis("-apply", 0);
 
@@ -223,8 +244,9 @@ TEST_F(FleetRun, ApplyWithARefusedCreationSaysWhyWithoutABox)
                           "manage queues. \nQueues cannot be Created\n"),
               std::string::npos)
         << report;
-    EXPECT_NE(report.find("ZY_Clash\tZYclash_server\tnot created\tcould not be created (status 5: "),
-              std::string::npos)
+    EXPECT_NE(
+        report.find("ZY_Clash\tZYclash_server\tnot created\tcould not be created (status 5: "),
+        std::string::npos)
         << report;
     EXPECT_NE(report.find("\nThese queues were not created as asked:\nZYclash_server: could not "
                           "be created (status 5: "),
@@ -232,8 +254,9 @@ TEST_F(FleetRun, ApplyWithARefusedCreationSaysWhyWithoutABox)
         << report;
     // The refusal latches local queues for the rest of the run; pipe
     // queues are still created.
-    EXPECT_NE(report.find("ZY_Clash\tZYclash_checker\tnot created\tcould not be created (status 5: "),
-              std::string::npos)
+    EXPECT_NE(
+        report.find("ZY_Clash\tZYclash_checker\tnot created\tcould not be created (status 5: "),
+        std::string::npos)
         << report;
     EXPECT_TRUE(has_line(report, "ZY_Model\tZYmodel_builder\tcreated\tpipe queue to PLOTSRV"));
     EXPECT_FALSE(registry_key_exists(std::string(QUEUES_KEY) + "\\ZYclash_server"));
@@ -336,14 +359,166 @@ TEST_F(FleetRun, NothingIsMadeFromAQueueListThatCannotBeLocated)
     RemoveDirectoryA(control.c_str());
 }
 
+// The project's plot server and archive moved: queue.lst now sends
+// ZYmodel_builder to PLOTSRV (the workstation has it local) and ZYarchival
+// to ARCH2 (it points at ARCH1). ZYcreate_model is already on SRV1, in the
+// other destination form than trellis writes.
+const char MOVED_QUEUE_LIST[] =
+    "[ZY_Clash Queues]\r\nnode=\r\n\r\n[ZY_Model Queues]\r\nnode=PLOTSRV\r\n"
+    "\r\n[ZY_Projec Queues]\r\nnode=\r\nZYarchival=ARCH2\r\n"
+    "ZYcreate_model=SRV1\r\n";
+
+TEST_F(FleetRun, SyncBringsTheQueuesInLineAndASecondRunFindsNothingToDo)
+{
+    install(CLASH);
+    install(MODEL);
+    install(PROJEC);
+    registry_add_queue("ZYarchival", KIND_PIPE, "\\\\ARCH1\\ZYarchival");
+    registry_add_queue("ZYmodel_builder", KIND_BATCH, interpreter_entry());
+    registry_add_queue("ZYcreate_model", KIND_PIPE, "\\\\SRV1\\ZYcreate_model");
+    scratch->write_file("project\\queue.lst", MOVED_QUEUE_LIST);
+    std::string report = run_trellis("-sync", 0);
+
+    EXPECT_EQ(report.rfind("product\tqueue\tresult\tdetail\n", 0), 0u) << report;
+    for (std::string line : {
+             std::string("ZY_Model\tZYmodel_builder\treplaced\tpipe queue to PLOTSRV, was a local "
+                         "batch queue (") +
+                 interpreter_entry() + ")",
+             std::string("ZY_Projec\tZYarchival\treplaced\tpipe queue to ARCH2, was a pipe queue "
+                         "to \\\\ARCH1\\ZYarchival"),
+             std::string("ZY_Clash\tZYreport\tcreated\tlocal batch queue"),
+             std::string("ZY_Projec\tZYcopy_model\tcreated\tlocal batch queue"),
+         })
+        EXPECT_TRUE(has_line(report, line)) << line << "\nin:\n" << report;
+    EXPECT_EQ(report.find("ZYcreate_model"), std::string::npos) << report;
+    EXPECT_EQ(report.find(PASS_HEADING), std::string::npos) << report;
+    EXPECT_QUEUES(
+        batch_queue("ZY_TLprop"), pipe_queue("ZYarchival", "ZYarchival@ARCH2"),
+        batch_queue("ZYclash_checker"), batch_queue("ZYclash_server"), batch_queue("ZYcopy_model"),
+        pipe_queue("ZYcreate_model", "\\\\SRV1\\ZYcreate_model"), batch_queue("ZYdelete_model"),
+        pipe_queue("ZYmodel_builder", "ZYmodel_builder@PLOTSRV"), batch_queue("ZYprojec_report"),
+        batch_queue("ZYproject_data"), batch_queue("ZYreport"));
+    EXPECT_FALSE(journal_has_call("7", "ZYcreate_model")) << "a queue in line is never removed";
+    EXPECT_FALSE(journal_has_call("4", "ZYcreate_model"));
+    EXPECT_EQ(read_file_bytes(queue_list), MOVED_QUEUE_LIST);
+
+    user_detach(&user);
+    end_program(&run);
+    forget_journal();
+    report = run_trellis("-sync", 4);
+    EXPECT_EQ(report,
+              "Nothing to do: every queue of the installed products is as queue.lst asks.\n");
+    EXPECT_FALSE(journal_has_ordinal("4"));
+    EXPECT_FALSE(journal_has_ordinal("7"));
+    report = run_trellis("-list", 0);
+    user_detach(&user);
+    end_program(&run);
+    EXPECT_EQ(report.find("\tdiffers\n"), std::string::npos) << report;
+    EXPECT_EQ(report.find("\tmissing\n"), std::string::npos) << report;
+}
+
+TEST_F(FleetRun, SyncRestoresAQueueWhoseReplacementIsRefused)
+{
+    sample_like_workstation();
+    const char moved[] =
+        "[ZY_Model Queues]\r\nnode=PLOTSRV\r\n\r\n"
+        "[ZY_Projec Queues]\r\nnode=\r\nZYarchival=ARCH2\r\n";
+    scratch->write_file("project\\queue.lst", moved);
+    registry_set_dword(SETTINGS_KEY, "4:ZYarchival:once", 87);
+    std::string report = run_trellis("-sync", 3);
+
+    size_t said = report.find(
+        "\nZY_Projec\tZYarchival\tnot replaced\tcould not be created anew "
+        "(status 87: ");
+    EXPECT_NE(said, std::string::npos) << report;
+    EXPECT_LT(report.find("restored as a pipe queue to \\\\ARCH1\\ZYarchival", said),
+              report.find('\n', said + 1))
+        << report;
+    EXPECT_NE(report.find("\n" + std::string(PASS_HEADING) +
+                          "\nZYarchival: could not be created "
+                          "anew (status 87: "),
+              std::string::npos)
+        << report;
+    EXPECT_TRUE(has_line(report, "ZY_Model\tZYmodel_builder\tcreated\tpipe queue to PLOTSRV"))
+        << report;
+    EXPECT_TRUE(registry_key_exists(std::string(QUEUES_KEY) + "\\ZYarchival"));
+    bool restored = false;
+    for (const ServiceQueue &queue : service_queues()) {
+        if (queue.name == "ZYarchival")
+            restored = queue.kind == KIND_PIPE && queue.destination == "\\\\ARCH1\\ZYarchival";
+    }
+    EXPECT_TRUE(restored) << describe_queues(service_queues());
+}
+
+// Nothing is created or replaced from a queue.lst that cannot be read, and
+// with no queue.lst at all nothing is replaced: every pipe queue would
+// differ from the local queue that no file means.
+TEST_F(FleetRun, SyncChangesNoQueueOnAQueueListItCannotTrust)
+{
+    sample_like_workstation();
+    HANDLE held =
+        CreateFileA(queue_list.c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING, 0, nullptr);
+    ASSERT_NE(held, INVALID_HANDLE_VALUE);
+    std::string report = run_trellis("-sync", 3);
+    user_detach(&user);
+    end_program(&run);
+    CloseHandle(held);
+    EXPECT_EQ(report.rfind("No queue was created or replaced: " + queue_list +
+                               " could not be read: " + system_text(ERROR_SHARING_VIOLATION),
+                           0),
+              0u)
+        << report;
+    EXPECT_FALSE(journal_has_ordinal("4"));
+    EXPECT_FALSE(journal_has_ordinal("7"));
+    EXPECT_QUEUES(pipe_queue("ZYarchival", "\\\\ARCH1\\ZYarchival"), batch_queue("ZYcreate_model"));
+
+    DeleteFileA(queue_list.c_str());
+    report = run_trellis("-sync", 3);
+    EXPECT_NE(report.find("No queue is replaced: there is no queue.lst at " + queue_list +
+                          ", and without it every pipe queue would be made a local one.\n"),
+              std::string::npos)
+        << report;
+    EXPECT_NE(report.find("\nZY_Projec\tZYarchival\tnot replaced\tthere is no queue.lst to give "
+                          "its node"),
+              std::string::npos)
+        << report;
+    EXPECT_TRUE(has_line(report, "ZY_Model\tZYmodel_builder\tcreated\tlocal batch queue"))
+        << report;
+    EXPECT_FALSE(journal_has_ordinal("7"));
+    EXPECT_TRUE(registry_key_exists(std::string(QUEUES_KEY) + "\\ZYmodel_builder"));
+    EXPECT_EQ(read_file_bytes(queue_list), "<missing>");
+}
+
+// Without jobvex.dll nothing can be seen or made: the run says so and ends
+// with 3, whether or not the pass reached the service.
+TEST_F(FleetRun, ApplyAndSyncWithoutJobvexEndWithThreeAndSayWhy)
+{
+    install(MODEL);
+    install(CLASH);
+    registry_add_queue("ZYmodel_builder", KIND_BATCH, interpreter_entry());
+    scratch->write_file("project\\queue.lst", QUEUE_LIST);
+    for (const char *option : {"-apply", "-sync"}) {
+        SCOPED_TRACE(option);
+        std::string report = run_trellis(option, 3, computer_name(), WITH_VELMORA2);
+        user_detach(&user);
+        end_program(&run);
+        EXPECT_NE(report.find("The batch service client library jobvex.dll could not be loaded"),
+                  std::string::npos)
+            << report;
+        EXPECT_NE(report.find("ZY_Clash\tZYreport\tnot created\t"), std::string::npos) << report;
+        EXPECT_EQ(report.find("\tcreated\t"), std::string::npos) << report;
+    }
+}
+
 TEST_F(FleetRun, UsageListsTheOptionsAndTheExitCodes)
 {
     for (const char *option : {"-?", "/?", "-h"}) {
         SCOPED_TRACE(option);
         std::string usage = run_trellis(option, 0);
-        EXPECT_EQ(usage.rfind("Usage: trellis.exe [-q | -list | -apply | -?]\n", 0), 0u) << usage;
-        for (const char *part : {"\n-list: ", "\n-apply: ", "\nExit codes:\n", "\n4: nothing to do",
-                                 "\n5: an option followed by"})
+        EXPECT_EQ(usage.rfind("Usage: trellis.exe [-q | -list | -apply | -sync | -?]\n", 0), 0u)
+            << usage;
+        for (const char *part : {"\n-list: ", "\n-apply: ", "\n-sync: ", "\nExit codes:\n",
+                                 "\n4: nothing to do", "\n5: an option followed by"})
             EXPECT_NE(usage.find(part), std::string::npos) << part;
         user_detach(&user);
         end_program(&run);

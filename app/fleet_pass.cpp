@@ -1,0 +1,193 @@
+#include "app/fleet_pass.h"
+
+#include <cstdio>
+#include <cstring>
+
+#include "app/exit_codes.h"
+#include "app/report_fields.h"
+#include "batch/creation_pass.h"
+#include "batch/jobvex_binding.h"
+#include "batch/pass_report.h"
+#include "common/product_flags.h"
+#include "store/queue_list_file.h"
+#include "store/queue_list_snapshot.h"
+
+const char APPLY_HEADER[] = "product\tqueue\tresult\tdetail";
+
+namespace {
+
+// The products of the plan take part, with its overwrite flags and the
+// nodes queue_config already holds.
+void prepare_pass(const QueuePlan &plan)
+{
+    product_flag(FLAG_WRITE, FLAGS_ALL, nullptr);
+    for (int i = 0; i < PRODUCT_COUNT; i++) {
+        ProductCode code = ProductCatalogue[i].code;
+        NodeSlots nodes = {};
+        int32_t overwrite[MAX_QUEUE_SLOTS] = {};
+        transfer_queue_config(CONFIG_LOAD, code, nodes, overwrite);
+        for (int k = 0; k < MAX_QUEUE_SLOTS; k++)
+            overwrite[k] = plan.overwrite[i][k];
+        transfer_queue_config(CONFIG_STORE, code, nodes, overwrite);
+        int32_t take_part = plan.take_part[i] ? 1 : 0;
+        product_flag(FLAG_WRITE, code, &take_part);
+    }
+}
+
+// The pass's record of the queue's appearance under the product that was to
+// do the work; null when the pass never reached it.
+const PassOutcome *outcome_for(const PlannedQueue &planned)
+{
+    for (int i = 0; i < pass_outcome_count(); i++) {
+        const PassOutcome *outcome = pass_outcome(i);
+        if (outcome->product == planned.product && strcmp(outcome->queue, planned.queue) == 0)
+            return outcome;
+    }
+    return nullptr;
+}
+
+// What the pass's report says of the queue, without its name.
+void reported_reason(const PassOutcome *outcome, char *reason, size_t size)
+{
+    if (outcome == nullptr) {
+        snprintf(reason, size, "the pass did not reach it");
+        return;
+    }
+    static char line[REPORT_LINE_SIZE];
+    format_outcome(*outcome, line, sizeof line);
+    snprintf(reason, size, "%s", line + strlen(outcome->queue) + 2);
+}
+
+void made_as(const PlannedQueue &planned, char *text, size_t size)
+{
+    if (planned.node[0] != '\0')
+        snprintf(text, size, "pipe queue to %s", planned.node);
+    else
+        snprintf(text, size, "local batch queue");
+}
+
+// The result and detail of one planned queue, as the pass's own record says
+// it went (never from whether its key exists now: another run may have made
+// it); answers 1 when it was not done as planned.
+int outcome_fields(const PlannedQueue &planned, char *line, size_t size)
+{
+    static char detail[REPORT_LINE_SIZE];
+    static char was[REPORT_LINE_SIZE];
+    if (planned.action == PLAN_LEAVE) {
+        append_field(line, size, "not replaced");
+        append_field(line, size, planned.why);
+        return 1;
+    }
+    const PassOutcome *outcome = outcome_for(planned);
+    bool creating = planned.action == PLAN_CREATE;
+    QueueOutcome wanted = creating ? QUEUE_CREATED : QUEUE_REPLACED;
+    if (outcome == nullptr || outcome->outcome != wanted) {
+        append_field(line, size, creating ? "not created" : "not replaced");
+        reported_reason(outcome, detail, sizeof detail);
+        append_field(line, size, detail);
+        return 1;
+    }
+    append_field(line, size, creating ? "created" : "replaced");
+    made_as(planned, detail, sizeof detail);
+    if (!creating) {
+        format_old_queue(*outcome, was, sizeof was);
+        size_t used = strlen(detail);
+        snprintf(detail + used, sizeof detail - used, ", was %s", was);
+    }
+    append_field(line, size, detail);
+    return 0;
+}
+
+void pass_report_lines(ApplyReport *report)
+{
+    if (pass_report_count() == 0)
+        return;
+    add_report_line(report, "");
+    add_report_line(report, PASS_REPORT_HEADING);
+    for (int i = 0; i < pass_report_count(); i++)
+        add_report_line(report, pass_report_line(i));
+}
+
+bool plan_changes_anything(const QueuePlan &plan)
+{
+    for (int i = 0; i < plan.count; i++) {
+        if (plan.queues[i].action != PLAN_LEAVE)
+            return true;
+    }
+    return false;
+}
+
+}  // namespace
+
+void add_report_line(ApplyReport *report, const char *text)
+{
+    if (report->count < MAX_APPLY_LINES)
+        snprintf(report->lines[report->count++], APPLY_LINE_SIZE, "%s", text);
+}
+
+PlannedQueue *plan_queue(QueuePlan *plan, ProductCode code, const char *queue, const char *node,
+                         PlannedAction action)
+{
+    if (plan->count >= MAX_PLANNED)
+        return nullptr;
+    PlannedQueue *planned = &plan->queues[plan->count++];
+    *planned = PlannedQueue{};
+    planned->product = code;
+    planned->queue = queue;
+    snprintf(planned->node, sizeof planned->node, "%s", node);
+    planned->action = action;
+    return planned;
+}
+
+int queue_list_nodes_known(ApplyReport *report, const char *nothing_done)
+{
+    char line[APPLY_LINE_SIZE];
+    if (queue_list_seen.location_unknown) {
+        snprintf(line, sizeof line,
+                 "%s: where queue.lst is cannot be known, so its nodes are not known: %s",
+                 nothing_done, queue_list_seen.reason);
+        add_report_line(report, line);
+        report->event = EVENT_RUN_FAILED;
+        return 0;
+    }
+    if (queue_list_seen.found == QUEUE_LIST_UNREADABLE) {
+        snprintf(line, sizeof line, "%s: %s could not be read: %s", nothing_done,
+                 queue_list_seen.path, queue_list_seen.reason);
+        add_report_line(report, line);
+        report->event = EVENT_RUN_FAILED;
+        return 0;
+    }
+    return 1;
+}
+
+int run_planned_pass(const QueuePlan &plan, ApplyReport *report)
+{
+    // A plan that only leaves queues makes no call at all.
+    bool passed = plan_changes_anything(plan);
+    if (passed) {
+        prepare_pass(plan);
+        create_queues();
+    }
+    add_report_line(report, APPLY_HEADER);
+    int not_done = 0;
+    for (int i = 0; i < plan.count; i++) {
+        const PlannedQueue &planned = plan.queues[i];
+        char line[APPLY_LINE_SIZE] = "";
+        append_field(line, sizeof line, product_entry(planned.product)->display_name);
+        append_field(line, sizeof line, planned.queue);
+        not_done += outcome_fields(planned, line, sizeof line);
+        add_report_line(report, line);
+    }
+    if (passed)
+        pass_report_lines(report);
+    if (jobvex_unusable()) {
+        report->event = EVENT_RUN_FAILED;
+        return EXIT_QUEUES_NOT_CREATED;
+    }
+    if (not_done > 0 || (passed && pass_report_count() > 0)) {
+        report->event = EVENT_RUN_NOT_DONE;
+        return EXIT_QUEUES_NOT_CREATED;
+    }
+    report->event = EVENT_RUN_DONE;
+    return EXIT_DONE;
+}
