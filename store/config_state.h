@@ -64,4 +64,6 @@ int any_queue_flag(int32_t *flags, int count);
 
 // Copies a node text into a slot. A text that does not fit is refused: the
 // slot is emptied and 0 returned, so no slot ever holds a cut, wrong name.
+// For the tests, which fill slots by hand; the program's slots are filled
+// by the queue.lst reader and the dialog, each with its own length rule.
 int set_node_slot(char *slot, const char *text);

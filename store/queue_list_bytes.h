@@ -25,6 +25,10 @@ void finish_queue_list_bytes(QueueListSplitter *splitter);
 // Applies every line of the bytes to queue_config, without resetting it first.
 void read_queue_list_bytes(const char *data, size_t size);
 
+// The two readers below are for the tests and the host benchmark, which
+// feed queue.lst from a stream or a path; the program itself reads through take_queue_list_snapshot (store/
+// queue_list_snapshot.h), which keeps the bytes for the save.
+
 // The same for an open stream, whatever its mode.
 void read_queue_list_stream(FILE *file);
 
