@@ -34,9 +34,10 @@ endif()
 if(WIN32)
   # No link time in the PE headers, and no path of this checkout or of the
   # build tree in the debug information, the symbol files or any string:
-  # the sources read as relative paths (app/entry_point.cpp), the build
-  # tree's own files under build/. The later map wins where both match.
+  # the sources read as /trellis/app/entry_point.cpp wherever the checkout
+  # is, the build tree's own files as /trellis/build/... (the later map wins
+  # where both match). Absolute, so that addr2line prints them as they are.
   add_link_options(-Wl,--no-insert-timestamp)
-  add_compile_options(-ffile-prefix-map=${PROJECT_SOURCE_DIR}/=
-                      -ffile-prefix-map=${PROJECT_BINARY_DIR}/=build/)
+  add_compile_options(-ffile-prefix-map=${PROJECT_SOURCE_DIR}=/trellis
+                      -ffile-prefix-map=${PROJECT_BINARY_DIR}=/trellis/build)
 endif()

@@ -3,12 +3,18 @@
 # time stamp from the time-stamp server when one is given. The certificate
 # and its key come from a PKCS#12 file; its password is read from a file by
 # osslsigncode itself, so it is in no command line and no log.
-# Usage: sign.sh PKCS12 PASSWORD_FILE TIMESTAMP_URL|"" FILE...
+# Usage: sign.sh PKCS12 PASSWORD_FILE timestamp=[URL] FILE...
+# (the time-stamp server as one word that is never empty: a build tool may
+# drop an empty argument.)
 set -euo pipefail
 
+if [ $# -lt 4 ] || [[ $3 != timestamp=* ]]; then
+  echo "usage: sign.sh PKCS12 PASSWORD_FILE timestamp=[URL] FILE..." >&2
+  exit 2
+fi
 pkcs12=$1
 password_file=$2
-timestamp_url=$3
+timestamp_url=${3#timestamp=}
 shift 3
 
 for path in "$pkcs12" "$password_file"; do

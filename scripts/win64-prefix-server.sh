@@ -14,8 +14,9 @@ case $1 in
   start)
     bash "$root/scripts/wine-prefix.sh" "$prefix" null win64 || exit 1
     setsid wineserver -p </dev/null >/dev/null 2>&1 &
-    # The first program brings up Wine's services; tests started with it race.
-    wine cmd.exe /c exit 0
+    # The first program brings up Wine's services; tests started with it
+    # race. The services outlive this script: none may hold ctest's output.
+    wine cmd.exe /c exit 0 </dev/null >/dev/null 2>&1
     probe='SOFTWARE\Quorvantis\trellis view probe'
     wine reg add "HKLM\\$probe" /v Probe /d 32 /f /reg:32 >/dev/null 2>&1
     wine reg query "HKLM\\SOFTWARE\\WOW6432Node\\${probe#SOFTWARE\\}" /v Probe /reg:64 >/dev/null 2>&1
