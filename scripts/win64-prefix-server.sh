@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # The 64-bit (WoW64) prefix of a build tree for the tests that also run
 # there: "start" makes it if need be, starts its persistent wineserver and
-# checks that the registry's 32-bit view is where a 32-bit program's keys
-# go (SOFTWARE\WOW6432Node seen from 64-bit Windows); "stop" ends the server.
+# checks that a key a 32-bit program writes (as the tests' driver and
+# trellis are) goes to the registry's 32-bit view, SOFTWARE\WOW6432Node
+# seen from 64-bit Windows, and not to the 64-bit one; "stop" ends the server.
 # Usage: win64-prefix-server.sh start|stop PREFIX
 set -uo pipefail
 
@@ -17,13 +18,16 @@ case $1 in
     # The first program brings up Wine's services; tests started with it
     # race. The services outlive this script: none may hold ctest's output.
     wine cmd.exe /c exit 0 </dev/null >/dev/null 2>&1
-    probe='SOFTWARE\Quorvantis\trellis view probe'
-    wine reg add "HKLM\\$probe" /v Probe /d 32 /f /reg:32 >/dev/null 2>&1
-    wine reg query "HKLM\\SOFTWARE\\WOW6432Node\\${probe#SOFTWARE\\}" /v Probe /reg:64 >/dev/null 2>&1
+    probe='Quorvantis\trellis view probe'
+    reg32='C:\windows\syswow64\reg.exe'
+    wine "$reg32" add "HKLM\\SOFTWARE\\$probe" /v Probe /d 32 /f </dev/null >/dev/null 2>&1
+    wine reg query "HKLM\\SOFTWARE\\WOW6432Node\\$probe" /v Probe /reg:64 </dev/null >/dev/null 2>&1
     in_32_bit_view=$?
-    wine reg delete "HKLM\\$probe" /f /reg:32 >/dev/null 2>&1
-    if [ $in_32_bit_view != 0 ]; then
-      echo "FAIL: a key written to the 32-bit view is not under SOFTWARE\\WOW6432Node"
+    wine reg query "HKLM\\SOFTWARE\\$probe" /v Probe /reg:64 </dev/null >/dev/null 2>&1
+    in_64_bit_view=$?
+    wine "$reg32" delete "HKLM\\SOFTWARE\\$probe" /f </dev/null >/dev/null 2>&1
+    if [ $in_32_bit_view != 0 ] || [ $in_64_bit_view = 0 ]; then
+      echo "FAIL: a 32-bit program's key is not (only) under SOFTWARE\\WOW6432Node"
       exit 1
     fi
     echo "64-bit prefix ready: $prefix"
