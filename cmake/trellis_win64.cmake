@@ -8,6 +8,7 @@
 set(TRELLIS_WINEPREFIX_WIN64 ${CMAKE_BINARY_DIR}/wineprefix-win64)
 function(trellis_win64_runner)
   set(TRELLIS_WINEPREFIX ${TRELLIS_WINEPREFIX_WIN64})
+  set(TRELLIS_WINEARCH win64)
   configure_file(${PROJECT_SOURCE_DIR}/scripts/wine-run.in ${CMAKE_BINARY_DIR}/wine-run-win64 @ONLY
                  FILE_PERMISSIONS OWNER_READ OWNER_WRITE OWNER_EXECUTE GROUP_READ GROUP_EXECUTE)
 endfunction()
