@@ -11,6 +11,8 @@ work=$(realpath -m "$2")
 jobs=${TRELLIS_JOBS:-4}
 unset TRELLIS_SIGN_PKCS12 TRELLIS_SIGN_PASSWORD_FILE TRELLIS_SIGN_TIMESTAMP_URL
 
+# The tree outside the source tree from the last run goes with it.
+[ -L "$work/second" ] && rm -rf "$(readlink "$work/second")"
 rm -rf "$work"
 mkdir -p "$work"
 outside=$(mktemp -d /tmp/trellis-release-XXXXXX)
