@@ -3,7 +3,7 @@
 #   scripts/fuzz.sh [SECONDS] [TARGET...]
 # SECONDS (600 by default) per target; every target of fuzz/CMakeLists.txt
 # unless some are named. Builds the host preset as far as needed, runs the
-# targets in parallel, JOBS at a time (nproc by default), each on a fresh
+# targets in parallel, TRELLIS_JOBS at a time (nproc by default), each on a fresh
 # working copy of its checked-in corpus under build/fuzz/<target>/ (with
 # fuzz/dict/<target>.dict as its dictionary when there is one), and
 # prints per target the runs, the features reached ("ft:") and any finding.
@@ -19,7 +19,7 @@ if [ $# -gt 0 ] && [[ $1 =~ ^[0-9]+$ ]]; then
   seconds=$1
   shift
 fi
-jobs=${JOBS:-$(nproc)}
+source scripts/jobs.sh
 
 all_targets=$(sed -nE 's/^[[:space:]]*trellis_fuzz\(([A-Za-z0-9_]+).*/\1/p' fuzz/CMakeLists.txt)
 if [ $# -gt 0 ]; then

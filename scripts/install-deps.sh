@@ -3,8 +3,13 @@
 # need: as root through apt-get, otherwise it prints what to install and stops.
 set -euo pipefail
 
+# wine64 beside wine32: the tests that also run on a 64-bit Windows; the
+# project's own prefixes say win32 when they are made. zip, python3-olefile
+# and osslsigncode make the packages reproducible and signed; openssl makes
+# the signing test's certificate.
 packages=(
-  cmake g++-mingw-w64-i686 wine wine32:i386 xvfb imagemagick wixl
+  cmake g++-mingw-w64-i686 wine wine32:i386 wine64 xvfb imagemagick wixl
+  zip unzip python3-olefile osslsigncode openssl
   googletest libbenchmark-dev clang libclang-rt-14-dev
 )
 

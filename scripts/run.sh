@@ -31,9 +31,10 @@ for option in "$@"; do
 done
 [ -n "${DISPLAY:-}" ] || headless=1
 
+source scripts/jobs.sh
 bash scripts/install-deps.sh || exit 1
 cmake --preset windows >/dev/null || exit 1
-cmake --build --preset windows -j4 --target trellis zynmount jobvex velmora2 sample_session \
+cmake --build --preset windows -j "$jobs" --target trellis zynmount jobvex velmora2 sample_session \
   >/dev/null || { echo "run: the build failed" >&2; exit 1; }
 
 build=$root/build/windows

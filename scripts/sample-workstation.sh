@@ -3,20 +3,24 @@
 # sample/: its registry (imported once), its product and project files
 # (copied once, so that what a run changed stays for the next run), and the
 # freshly built trellis.exe, zynmount.dll and the two stand-ins in
-# C:\ZYN\trellis. Usage: sample-workstation.sh PREFIX BUILD_DIR [graphics-driver]
+# C:\ZYN\trellis. On a 64-bit prefix (win64) the suite's keys go to the
+# registry's 32-bit view (SOFTWARE\WOW6432Node), as a 32-bit suite's
+# installer puts them and as trellis, a 32-bit program, reads them.
+# Usage: sample-workstation.sh PREFIX BUILD_DIR [graphics-driver] [win32|win64]
 set -euo pipefail
 
 root=$(cd "$(dirname "$0")/.." && pwd)
 prefix=$(realpath -m "$1")
 build=$(realpath -m "$2")
 driver=${3:-null}
+arch=${4:-win32}
 
-bash "$root/scripts/wine-prefix.sh" "$prefix" "$driver"
+bash "$root/scripts/wine-prefix.sh" "$prefix" "$driver" "$arch"
 export WINEPREFIX=$prefix WINEDEBUG=-all
 
 if [ ! -f "$prefix/.trellis-sample" ]; then
   cp -r "$root/sample/drive_c/." "$prefix/drive_c/"
-  wine regedit /s "$(winepath -w "$root/sample/workstation.reg")"
+  wine reg import "$(winepath -w "$root/sample/workstation.reg")" /reg:32 >/dev/null 2>&1
   wineserver -w
   touch "$prefix/.trellis-sample"
 fi

@@ -27,9 +27,10 @@ while [ $# -gt 0 ]; do
 done
 [ $docs = 1 ] && [ "$dpi" != 96 ] && { echo "screenshot: docs/ holds the picture at 96 dpi" >&2; exit 2; }
 
+source scripts/jobs.sh
 bash scripts/install-deps.sh || exit 1
 cmake --preset windows >/dev/null || exit 1
-cmake --build --preset windows -j4 --target trellis zynmount jobvex velmora2 sample_session \
+cmake --build --preset windows -j "$jobs" --target trellis zynmount jobvex velmora2 sample_session \
   >/dev/null || { echo "screenshot: the build failed" >&2; exit 1; }
 
 out=$root/build/screenshot

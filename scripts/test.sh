@@ -7,11 +7,7 @@ set -uo pipefail
 
 cd "$(dirname "$0")/.."
 root=$PWD
-jobs=${TRELLIS_JOBS:-$(nproc)}
-if ! [[ $jobs =~ ^[1-9][0-9]*$ ]]; then
-  echo "test: TRELLIS_JOBS must be a whole number of 1 or more, not \"$jobs\"" >&2
-  exit 2
-fi
+source scripts/jobs.sh
 
 bash scripts/install-deps.sh || exit 1
 

@@ -1,19 +1,46 @@
 #!/usr/bin/env bash
-# Makes (once) a Wine prefix for tests: 32-bit, null graphics driver, no
-# crash dialog, the Marlett font, settled so that programs started at the
-# same moment do not race on it. Every prefix of the project (tests, the run
-# command, the screenshots, the benchmark) is made here.
-# Usage: wine-prefix.sh PREFIX [graphics-driver]
+# Makes (once) a Wine prefix for tests: 32-bit unless asked for 64-bit, null
+# graphics driver, no crash dialog, the Marlett font, settled so that
+# programs started at the same moment do not race on it. Every prefix of the
+# project (tests, the run command, the screenshots, the benchmark) is made
+# here.
+# Usage: wine-prefix.sh PREFIX [graphics-driver] [win32|win64]
+#   win32 (the default): a 32-bit Windows. It is asked for by name, because
+#         with Debian's wine64 installed beside wine32 Wine makes 64-bit
+#         prefixes unless told otherwise.
+#   win64: a 64-bit Windows on which trellis runs as a 32-bit program
+#         (WoW64: Program Files (x86), SysWOW64, the registry's 32-bit view).
 set -euo pipefail
 
 prefix=$(realpath -m "$1")
 driver=${2:-null}
+arch=${3:-win32}
 export WINEPREFIX=$prefix WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
+
+case $arch in
+  win32) ;;
+  win64)
+    if ! command -v wine64 >/dev/null && [ ! -x /usr/lib/wine/wine64 ]; then
+      echo "wine-prefix: a 64-bit prefix needs Debian's wine64" >&2
+      exit 1
+    fi
+    ;;
+  *)
+    echo "wine-prefix: the architecture is win32 or win64, not \"$arch\"" >&2
+    exit 2
+    ;;
+esac
+
+# A prefix of the other architecture (made before prefixes said which) is
+# made again: Wine cannot change it in place.
+if [ -f "$prefix/.trellis-ready" ] && ! grep -qx "#arch=$arch" "$prefix/system.reg" 2>/dev/null; then
+  rm -f "$prefix/.trellis-ready"
+fi
 
 if [ ! -f "$prefix/.trellis-ready" ]; then
   rm -rf "$prefix"
   mkdir -p "$(dirname "$prefix")"
-  wineboot -i >/dev/null 2>&1
+  WINEARCH=$arch wineboot -i >/dev/null 2>&1
   wineserver -w
   wine reg add 'HKCU\Software\Wine\WineDbg' /v ShowCrashDialog /t REG_DWORD /d 0 /f >/dev/null 2>&1
   wineserver -w

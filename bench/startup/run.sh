@@ -11,9 +11,10 @@ set -uo pipefail
 cd "$(dirname "$0")/../.."
 root=$PWD
 source scripts/session-helpers.sh
+source scripts/jobs.sh
 pairs=${1:-100}
 cmake --preset windows >/dev/null || exit 1
-cmake --build --preset windows -j4 --target trellis zynmount jobvex velmora2 bare_dialog \
+cmake --build --preset windows -j "$jobs" --target trellis zynmount jobvex velmora2 bare_dialog \
   exit_at_once startup_bench >/dev/null || { echo "bench: the build failed" >&2; exit 1; }
 
 prefix=$root/build/bench-startup/wineprefix
