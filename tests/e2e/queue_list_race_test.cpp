@@ -58,18 +58,52 @@ long third_version(const std::string &content)
     return strtol(content.c_str() + sizeof THIRD_PREFIX - 1, nullptr, 10);
 }
 
+// A thread that takes one step every millisecond or so until it is stopped:
+// the pause lets go of queue.lst between two reads, as Windows lets no one
+// replace a file while it is open, so a reader that never let go would only
+// stop every writer.
+struct Loop {
+    void (*step)(void *self) = nullptr;
+    void *self = nullptr;
+    std::atomic<bool> stop{false};
+    HANDLE thread = nullptr;
+};
+
+DWORD WINAPI run_loop(void *arg)
+{
+    Loop *loop = static_cast<Loop *>(arg);
+    while (!loop->stop) {
+        loop->step(loop->self);
+        Sleep(1);
+    }
+    return 0;
+}
+
+void start_loop(Loop *loop, void (*step)(void *self), void *self)
+{
+    loop->step = step;
+    loop->self = self;
+    loop->thread = CreateThread(nullptr, 0, run_loop, loop, 0, nullptr);
+}
+
+void finish_loop(Loop *loop)
+{
+    loop->stop = true;
+    WaitForSingleObject(loop->thread, INFINITE);
+    CloseHandle(loop->thread);
+}
+
 // Reads queue.lst over and over while a save runs, as other workstations
 // would, and keeps what it found that must never be.
 struct Watcher {
     std::string path;
     std::vector<std::string> allowed;  // whole versions; a third writer's are allowed too
-    std::atomic<bool> stop{false};
     int reads = 0;
     int missing = 0;
     std::vector<std::string> strange;    // neither a whole version nor a third writer's
     std::vector<std::string> backwards;  // a third writer's version older than one seen before
     long newest = 0;
-    HANDLE thread = nullptr;
+    Loop loop;
 
     void look()
     {
@@ -98,27 +132,17 @@ struct Watcher {
             strange.push_back(content);
         }
     }
-    static DWORD WINAPI run(void *self)
+    static void look_once(void *self)
     {
-        Watcher *w = static_cast<Watcher *>(self);
-        // A read every millisecond or so: Windows lets no one replace a
-        // file while it is open, so a reader that never let go would only
-        // stop every writer.
-        while (!w->stop) {
-            w->look();
-            Sleep(1);
-        }
-        return 0;
+        static_cast<Watcher *>(self)->look();
     }
     void start()
     {
-        thread = CreateThread(nullptr, 0, run, this, 0, nullptr);
+        start_loop(&loop, look_once, this);
     }
     void finish()
     {
-        stop = true;
-        WaitForSingleObject(thread, INFINITE);
-        CloseHandle(thread);
+        finish_loop(&loop);
     }
 };
 
@@ -126,37 +150,36 @@ struct Watcher {
 // new version into a file of its own, renamed over queue.lst.
 struct ThirdWriter {
     std::string path;
-    std::atomic<bool> stop{false};
     long version = 0;
-    HANDLE thread = nullptr;
+    Loop loop;
 
-    static DWORD WINAPI run(void *self)
+    std::string own() const
     {
-        ThirdWriter *t = static_cast<ThirdWriter *>(self);
-        std::string own = t->path + ".third";
-        while (!t->stop) {
-            std::string content = THIRD_PREFIX + std::to_string(t->version + 1) + "\r\n";
-            FILE *f = fopen(own.c_str(), "wb");
-            if (f == nullptr)
-                continue;
-            fputs(content.c_str(), f);
-            fclose(f);
-            if (MoveFileExA(own.c_str(), t->path.c_str(), MOVEFILE_REPLACE_EXISTING))
-                t->version++;
-            Sleep(1);
-        }
-        DeleteFileA(own.c_str());
-        return 0;
+        return path + ".third";
+    }
+    void write()
+    {
+        std::string content = THIRD_PREFIX + std::to_string(version + 1) + "\r\n";
+        FILE *f = fopen(own().c_str(), "wb");
+        if (f == nullptr)
+            return;
+        fputs(content.c_str(), f);
+        fclose(f);
+        if (MoveFileExA(own().c_str(), path.c_str(), MOVEFILE_REPLACE_EXISTING))
+            version++;
+    }
+    static void write_once(void *self)
+    {
+        static_cast<ThirdWriter *>(self)->write();
     }
     void start()
     {
-        thread = CreateThread(nullptr, 0, run, this, 0, nullptr);
+        start_loop(&loop, write_once, this);
     }
     void finish()
     {
-        stop = true;
-        WaitForSingleObject(thread, INFINITE);
-        CloseHandle(thread);
+        finish_loop(&loop);
+        DeleteFileA(own().c_str());
     }
 };
 

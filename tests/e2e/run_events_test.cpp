@@ -95,16 +95,6 @@ std::vector<WineEvent> events_after(size_t offset)
     return events;
 }
 
-std::string text_of_file(const std::string &path)
-{
-    std::string text;
-    for (char c : read_file_bytes(path)) {
-        if (c != '\r')
-            text += c;
-    }
-    return text;
-}
-
 // The report's lines as the event joins them: CR LF between, none after.
 std::string as_event_text(const std::string &report)
 {
