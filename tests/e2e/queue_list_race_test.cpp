@@ -136,15 +136,16 @@ struct Watcher {
     {
         static_cast<Watcher *>(self)->look();
     }
-    void start()
-    {
-        start_loop(&loop, look_once, this);
-    }
-    void finish()
-    {
-        finish_loop(&loop);
-    }
 };
+
+// Begins watching queue.lst at path through a save from OLD_CONTENT to the
+// content of the saver on node.
+void start_watching(Watcher *watcher, const std::string &path, const std::string &node)
+{
+    watcher->path = path;
+    watcher->allowed = {OLD_CONTENT, saved_content(node)};
+    start_loop(&watcher->loop, Watcher::look_once, watcher);
+}
 
 // Another program that saves queue.lst its own way, every millisecond: a
 // new version into a file of its own, renamed over queue.lst.
@@ -165,21 +166,15 @@ struct ThirdWriter {
             return;
         fputs(content.c_str(), f);
         fclose(f);
+        // A version it could not put in place leaves nothing beside queue.lst.
         if (MoveFileExA(own().c_str(), path.c_str(), MOVEFILE_REPLACE_EXISTING))
             version++;
+        else
+            DeleteFileA(own().c_str());
     }
     static void write_once(void *self)
     {
         static_cast<ThirdWriter *>(self)->write();
-    }
-    void start()
-    {
-        start_loop(&loop, write_once, this);
-    }
-    void finish()
-    {
-        finish_loop(&loop);
-        DeleteFileA(own().c_str());
     }
 };
 
@@ -371,9 +366,7 @@ TEST_F(QueueListRace, SaverKilledAfterYesLeavesTheFileWhole)
         if (HasFatalFailure())
             return;
         Watcher watcher;
-        watcher.path = path;
-        watcher.allowed = {OLD_CONTENT, saved_content(s.node)};
-        watcher.start();
+        start_watching(&watcher, path, s.node);
         HWND yes = GetDlgItem(wait_message_box(s.user, TIMEOUT_MS), IDYES);
         PostMessageA(yes, BM_CLICK, 0, 0);
         Sleep(static_cast<DWORD>(round % (KILL_LATEST_MS + 1)));
@@ -381,7 +374,7 @@ TEST_F(QueueListRace, SaverKilledAfterYesLeavesTheFileWhole)
         WaitForSingleObject(s.run.info.hProcess, TIMEOUT_MS);
         user_detach(&s.user);
         end_program(&s.run);
-        watcher.finish();
+        finish_loop(&watcher.loop);
 
         EXPECT_EQ(watcher.missing, 0) << "queue.lst was missing " << watcher.missing << " times";
         EXPECT_TRUE(watcher.strange.empty()) << "queue.lst held:\n" << watcher.strange[0];
@@ -413,21 +406,19 @@ TEST_F(QueueListRace, ThirdWriterEveryMillisecondIsNeverUndone)
         bring_to_save_question(&s);
         if (HasFatalFailure())
             return;
-        Watcher watcher;
-        watcher.path = path;
-        watcher.allowed = {OLD_CONTENT, saved_content(s.node)};
         ThirdWriter third;
         third.path = path;
-        third.start();
-        watcher.start();
+        start_loop(&third.loop, ThirdWriter::write_once, &third);
+        Watcher watcher;
+        start_watching(&watcher, path, s.node);
         HWND yes = GetDlgItem(wait_message_box(s.user, TIMEOUT_MS), IDYES);
         PostMessageA(yes, BM_CLICK, 0, 0);
         for (DWORD start = now_ms(); IsWindow(yes) && now_ms() - start < TIMEOUT_MS;)
             Sleep(1);
         // Yes to every question about the third writer's versions.
         follow_to_the_end(&s, IDYES);
-        third.finish();
-        watcher.finish();
+        finish_loop(&third.loop);
+        finish_loop(&watcher.loop);
         user_detach(&s.user);
         end_program(&s.run);
         if (HasFatalFailure())
