@@ -17,17 +17,6 @@ const char QUEUE_LIST[] =
     "[ZY_Clash Queues]\r\nnode=\r\n\r\n[ZY_Model Queues]\r\nnode=PLOTSRV\r\n"
     "\r\n[ZY_Projec Queues]\r\nnode=\r\nZYarchival=ARCH1\r\n";
 
-// The file's text with its CR LF line ends as LF.
-std::string text_of_file(const std::string &path)
-{
-    std::string text;
-    for (char c : read_file_bytes(path)) {
-        if (c != '\r')
-            text += c;
-    }
-    return text;
-}
-
 const char PASS_HEADING[] = "These queues were not created as asked:";
 
 bool has_line(const std::string &text, const std::string &line)

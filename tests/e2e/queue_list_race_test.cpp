@@ -58,18 +58,52 @@ long third_version(const std::string &content)
     return strtol(content.c_str() + sizeof THIRD_PREFIX - 1, nullptr, 10);
 }
 
+// A thread that takes one step every millisecond or so until it is stopped:
+// the pause lets go of queue.lst between two reads, as Windows lets no one
+// replace a file while it is open, so a reader that never let go would only
+// stop every writer.
+struct Loop {
+    void (*step)(void *self) = nullptr;
+    void *self = nullptr;
+    std::atomic<bool> stop{false};
+    HANDLE thread = nullptr;
+};
+
+DWORD WINAPI run_loop(void *arg)
+{
+    Loop *loop = static_cast<Loop *>(arg);
+    while (!loop->stop) {
+        loop->step(loop->self);
+        Sleep(1);
+    }
+    return 0;
+}
+
+void start_loop(Loop *loop, void (*step)(void *self), void *self)
+{
+    loop->step = step;
+    loop->self = self;
+    loop->thread = CreateThread(nullptr, 0, run_loop, loop, 0, nullptr);
+}
+
+void finish_loop(Loop *loop)
+{
+    loop->stop = true;
+    WaitForSingleObject(loop->thread, INFINITE);
+    CloseHandle(loop->thread);
+}
+
 // Reads queue.lst over and over while a save runs, as other workstations
 // would, and keeps what it found that must never be.
 struct Watcher {
     std::string path;
     std::vector<std::string> allowed;  // whole versions; a third writer's are allowed too
-    std::atomic<bool> stop{false};
     int reads = 0;
     int missing = 0;
     std::vector<std::string> strange;    // neither a whole version nor a third writer's
     std::vector<std::string> backwards;  // a third writer's version older than one seen before
     long newest = 0;
-    HANDLE thread = nullptr;
+    Loop loop;
 
     void look()
     {
@@ -98,65 +132,49 @@ struct Watcher {
             strange.push_back(content);
         }
     }
-    static DWORD WINAPI run(void *self)
+    static void look_once(void *self)
     {
-        Watcher *w = static_cast<Watcher *>(self);
-        // A read every millisecond or so: Windows lets no one replace a
-        // file while it is open, so a reader that never let go would only
-        // stop every writer.
-        while (!w->stop) {
-            w->look();
-            Sleep(1);
-        }
-        return 0;
-    }
-    void start()
-    {
-        thread = CreateThread(nullptr, 0, run, this, 0, nullptr);
-    }
-    void finish()
-    {
-        stop = true;
-        WaitForSingleObject(thread, INFINITE);
-        CloseHandle(thread);
+        static_cast<Watcher *>(self)->look();
     }
 };
+
+// Begins watching queue.lst at path through a save from OLD_CONTENT to the
+// content of the saver on node.
+void start_watching(Watcher *watcher, const std::string &path, const std::string &node)
+{
+    watcher->path = path;
+    watcher->allowed = {OLD_CONTENT, saved_content(node)};
+    start_loop(&watcher->loop, Watcher::look_once, watcher);
+}
 
 // Another program that saves queue.lst its own way, every millisecond: a
 // new version into a file of its own, renamed over queue.lst.
 struct ThirdWriter {
     std::string path;
-    std::atomic<bool> stop{false};
     long version = 0;
-    HANDLE thread = nullptr;
+    Loop loop;
 
-    static DWORD WINAPI run(void *self)
+    std::string own() const
     {
-        ThirdWriter *t = static_cast<ThirdWriter *>(self);
-        std::string own = t->path + ".third";
-        while (!t->stop) {
-            std::string content = THIRD_PREFIX + std::to_string(t->version + 1) + "\r\n";
-            FILE *f = fopen(own.c_str(), "wb");
-            if (f == nullptr)
-                continue;
-            fputs(content.c_str(), f);
-            fclose(f);
-            if (MoveFileExA(own.c_str(), t->path.c_str(), MOVEFILE_REPLACE_EXISTING))
-                t->version++;
-            Sleep(1);
-        }
-        DeleteFileA(own.c_str());
-        return 0;
+        return path + ".third";
     }
-    void start()
+    void write()
     {
-        thread = CreateThread(nullptr, 0, run, this, 0, nullptr);
+        std::string content = THIRD_PREFIX + std::to_string(version + 1) + "\r\n";
+        FILE *f = fopen(own().c_str(), "wb");
+        if (f == nullptr)
+            return;
+        fputs(content.c_str(), f);
+        fclose(f);
+        // A version it could not put in place leaves nothing beside queue.lst.
+        if (MoveFileExA(own().c_str(), path.c_str(), MOVEFILE_REPLACE_EXISTING))
+            version++;
+        else
+            DeleteFileA(own().c_str());
     }
-    void finish()
+    static void write_once(void *self)
     {
-        stop = true;
-        WaitForSingleObject(thread, INFINITE);
-        CloseHandle(thread);
+        static_cast<ThirdWriter *>(self)->write();
     }
 };
 
@@ -348,9 +366,7 @@ TEST_F(QueueListRace, SaverKilledAfterYesLeavesTheFileWhole)
         if (HasFatalFailure())
             return;
         Watcher watcher;
-        watcher.path = path;
-        watcher.allowed = {OLD_CONTENT, saved_content(s.node)};
-        watcher.start();
+        start_watching(&watcher, path, s.node);
         HWND yes = GetDlgItem(wait_message_box(s.user, TIMEOUT_MS), IDYES);
         PostMessageA(yes, BM_CLICK, 0, 0);
         Sleep(static_cast<DWORD>(round % (KILL_LATEST_MS + 1)));
@@ -358,7 +374,7 @@ TEST_F(QueueListRace, SaverKilledAfterYesLeavesTheFileWhole)
         WaitForSingleObject(s.run.info.hProcess, TIMEOUT_MS);
         user_detach(&s.user);
         end_program(&s.run);
-        watcher.finish();
+        finish_loop(&watcher.loop);
 
         EXPECT_EQ(watcher.missing, 0) << "queue.lst was missing " << watcher.missing << " times";
         EXPECT_TRUE(watcher.strange.empty()) << "queue.lst held:\n" << watcher.strange[0];
@@ -390,21 +406,19 @@ TEST_F(QueueListRace, ThirdWriterEveryMillisecondIsNeverUndone)
         bring_to_save_question(&s);
         if (HasFatalFailure())
             return;
-        Watcher watcher;
-        watcher.path = path;
-        watcher.allowed = {OLD_CONTENT, saved_content(s.node)};
         ThirdWriter third;
         third.path = path;
-        third.start();
-        watcher.start();
+        start_loop(&third.loop, ThirdWriter::write_once, &third);
+        Watcher watcher;
+        start_watching(&watcher, path, s.node);
         HWND yes = GetDlgItem(wait_message_box(s.user, TIMEOUT_MS), IDYES);
         PostMessageA(yes, BM_CLICK, 0, 0);
         for (DWORD start = now_ms(); IsWindow(yes) && now_ms() - start < TIMEOUT_MS;)
             Sleep(1);
         // Yes to every question about the third writer's versions.
         follow_to_the_end(&s, IDYES);
-        third.finish();
-        watcher.finish();
+        finish_loop(&third.loop);
+        finish_loop(&watcher.loop);
         user_detach(&s.user);
         end_program(&s.run);
         if (HasFatalFailure())

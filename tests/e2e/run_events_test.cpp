@@ -95,16 +95,6 @@ std::vector<WineEvent> events_after(size_t offset)
     return events;
 }
 
-std::string text_of_file(const std::string &path)
-{
-    std::string text;
-    for (char c : read_file_bytes(path)) {
-        if (c != '\r')
-            text += c;
-    }
-    return text;
-}
-
 // The report's lines as the event joins them: CR LF between, none after.
 std::string as_event_text(const std::string &report)
 {
@@ -118,6 +108,18 @@ std::string as_event_text(const std::string &report)
     while (text.size() >= 2 && text.compare(text.size() - 2, 2, "\r\n") == 0)
         text.resize(text.size() - 2);
     return text;
+}
+
+// The run left one event, and it is of this type and id.
+::testing::AssertionResult one_event(const std::vector<WineEvent> &events, const char *type,
+                                     unsigned id)
+{
+    if (events.size() != 1)
+        return ::testing::AssertionFailure() << events.size() << " events, not one";
+    if (events[0].type != type || events[0].id != id)
+        return ::testing::AssertionFailure() << "a " << events[0].type << " event " << events[0].id
+                                             << ", not a " << type << " event " << id;
+    return ::testing::AssertionSuccess();
 }
 
 class RunEvents : public ProjectWorkstationTest {
@@ -147,8 +149,10 @@ protected:
     }
 
     // ZY_Clash selected in the dialog, OK, not saved; with its first queue
-    // refused when refused is true. The events the run left.
-    std::vector<WineEvent> run_dialog_pass(bool refused)
+    // refused when refused is true. The run leaves one event of this type
+    // and id, with these lines.
+    void expect_dialog_pass_event(bool refused, const char *type, unsigned id,
+                                  const std::string &lines)
     {
         if (refused)
             registry_set_dword(SETTINGS_KEY, "4:ZYclash_server", 5);
@@ -156,8 +160,7 @@ protected:
         output_file.clear();
         start_trellis_for_project(built, "", WITH_BOTH, project, computer_name());
         HWND dialog = WAIT_WINDOW(MAIN_CAPTION);
-        if (dialog == nullptr)
-            return {};
+        ASSERT_NE(dialog, nullptr);
         USER_DOES(click_control(&user, dialog, IDC_PRODUCT_CLASH));
         USER_MEETS_BOX(click_control(&user, dialog, IDC_OK_BUTTON));
         EXPECT_BOX(MESSAGE_CAPTION, SAVE_QUESTION, IDNO);
@@ -166,7 +169,9 @@ protected:
             EXPECT_BOX_CONTAINING(MESSAGE_CAPTION, "These queues were not created as asked:", IDOK);
         }
         EXPECT_EXIT_CODE(refused ? 3u : 0u);
-        return events_after(offset);
+        std::vector<WineEvent> events = events_after(offset);
+        ASSERT_TRUE(one_event(events, type, id));
+        EXPECT_EQ(events[0].text, lines);
     }
 
     // The event's text is the run's report: the output's last lines, from a
@@ -188,9 +193,7 @@ TEST_F(RunEvents, ApplyThatCreatedQueuesLeavesOneInformationEventWithItsLines)
 {
     std::vector<WineEvent> events;
     std::string report = run_trellis("-apply", 0, &events);
-    ASSERT_EQ(events.size(), 1u) << report;
-    EXPECT_EQ(events[0].type, "trace");
-    EXPECT_EQ(events[0].id, 100u);
+    ASSERT_TRUE(one_event(events, "trace", 100)) << report;
     expect_event_text(events[0], report);
     EXPECT_NE(events[0].text.find("ZY_Clash\tZYreport\tcreated\tlocal batch queue\r\n"),
               std::string::npos)
@@ -202,9 +205,7 @@ TEST_F(RunEvents, ApplyWithARefusedCreationLeavesAWarning)
     registry_set_dword(SETTINGS_KEY, "4:ZYmodel_builder", 5);
     std::vector<WineEvent> events;
     std::string report = run_trellis("-apply", 3, &events);
-    ASSERT_EQ(events.size(), 1u) << report;
-    EXPECT_EQ(events[0].type, "warn");
-    EXPECT_EQ(events[0].id, 101u);
+    ASSERT_TRUE(one_event(events, "warn", 101)) << report;
     expect_event_text(events[0], report);
 }
 
@@ -213,9 +214,7 @@ TEST_F(RunEvents, ApplyThatCouldNotRunLeavesAnError)
     // Wine has no network: the project on NOSUCHNODE cannot be reached.
     std::vector<WineEvent> events;
     std::string report = run_trellis("-apply", 3, &events, "NOSUCHNODE");
-    ASSERT_EQ(events.size(), 1u) << report;
-    EXPECT_EQ(events[0].type, "err");
-    EXPECT_EQ(events[0].id, 102u);
+    ASSERT_TRUE(one_event(events, "err", 102)) << report;
     expect_event_text(events[0], report);
 }
 
@@ -236,26 +235,18 @@ TEST_F(RunEvents, NothingToDoAndListLeaveNone)
 // are those of every run.
 TEST_F(RunEvents, DialogCreationPassThatDidAllLeavesInformation)
 {
-    std::vector<WineEvent> events = run_dialog_pass(false);
-    ASSERT_EQ(events.size(), 1u);
-    EXPECT_EQ(events[0].type, "trace");
-    EXPECT_EQ(events[0].id, 110u);
-    EXPECT_EQ(events[0].text,
-              "ZYreport: created. It is a local batch queue.\r\n"
-              "ZYclash_server: created. It is a local batch queue.\r\n"
-              "ZYclash_checker: created. It is a local batch queue.");
+    expect_dialog_pass_event(false, "trace", 110,
+                             "ZYreport: created. It is a local batch queue.\r\n"
+                             "ZYclash_server: created. It is a local batch queue.\r\n"
+                             "ZYclash_checker: created. It is a local batch queue.");
 }
 
 TEST_F(RunEvents, DialogCreationPassWithARefusalLeavesItsReport)
 {
-    std::vector<WineEvent> events = run_dialog_pass(true);
-    ASSERT_EQ(events.size(), 1u);
-    EXPECT_EQ(events[0].type, "warn");
-    EXPECT_EQ(events[0].id, 111u);
-    EXPECT_EQ(events[0].text,
-              "ZYreport: created. It is a local batch queue.\r\n"
-              "ZYclash_server: could not be created (status 5: Access denied.).\r\n"
-              "ZYclash_checker: could not be created (status 5: Access denied.).");
+    expect_dialog_pass_event(true, "warn", 111,
+                             "ZYreport: created. It is a local batch queue.\r\n"
+                             "ZYclash_server: could not be created (status 5: Access denied.).\r\n"
+                             "ZYclash_checker: could not be created (status 5: Access denied.).");
 }
 
 // Two -apply at once: the second waits for the first and then finds
@@ -298,8 +289,7 @@ TEST_F(RunEvents, TwoApplyStartedTogetherTakeTurns)
     EXPECT_EQ(reports[1 - creator], "Nothing to do: every installed product has all its queues.\n");
     EXPECT_EQ(reports[creator].find("status 183"), std::string::npos) << reports[creator];
     std::vector<WineEvent> events = events_after(offset);
-    ASSERT_EQ(events.size(), 1u);
-    EXPECT_EQ(events[0].type, "trace");
+    EXPECT_TRUE(one_event(events, "trace", 100));
 }
 
 // -apply waits while another trellis holds the lock, and goes on once it

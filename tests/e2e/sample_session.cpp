@@ -158,18 +158,37 @@ int typical_run(const std::string &trellis, const std::string &shots, bool quiet
     return session.failed || exit_code != 0 ? 1 : 0;
 }
 
-int dialog_picture(const std::string &trellis, const std::string &bmp)
+// trellis.exe started from its own directory for a picture, the person at
+// it attached; false when it could not be started.
+bool start_for_picture(const std::string &trellis, ProgramRun *run, ScreenUser *user)
 {
     std::string directory = trellis.substr(0, trellis.find_last_of('\\') + 1);
     LaunchRequest request{trellis, "", directory, {}, ""};
+    DWORD error = 0;
+    if (!launch_program(request, run, &error)) {
+        printf("cannot start %s: error %lu\n", trellis.c_str(), error);
+        return false;
+    }
+    user_attach(user, *run);
+    return true;
+}
+
+// Its exit code once it has ended (255 when it did not), the person detached.
+DWORD end_of_picture(ProgramRun *run, ScreenUser *user)
+{
+    DWORD exit_code = 255;
+    wait_program_exit(run, WAIT_MS, &exit_code);
+    user_detach(user);
+    end_program(run);
+    return exit_code;
+}
+
+int dialog_picture(const std::string &trellis, const std::string &bmp)
+{
     ProgramRun run;
     ScreenUser user;
-    DWORD error = 0;
-    if (!launch_program(request, &run, &error)) {
-        printf("cannot start %s: error %lu\n", trellis.c_str(), error);
+    if (!start_for_picture(trellis, &run, &user))
         return 1;
-    }
-    user_attach(&user, run);
     HWND dialog = wait_ready_window(user, "ZYN Queue Creation", WAIT_MS);
     bool saved = false;
     if (dialog != nullptr && click_control(&user, dialog, IDC_PRODUCT_CLASH) == Settled::IDLE) {
@@ -177,10 +196,7 @@ int dialog_picture(const std::string &trellis, const std::string &bmp)
         saved = save_program_bmp(bmp, run.info.dwProcessId);
         click_control(&user, dialog, IDC_CANCEL_BUTTON);
     }
-    DWORD exit_code = 255;
-    wait_program_exit(&run, WAIT_MS, &exit_code);
-    user_detach(&user);
-    end_program(&run);
+    DWORD exit_code = end_of_picture(&run, &user);
     if (!saved)
         printf("no picture of the main dialog\n");
     return saved && exit_code == 1 ? 0 : 1;
@@ -216,18 +232,13 @@ void set_refusals(bool on)
 
 int report_picture(const std::string &trellis, const std::string &bmp)
 {
-    std::string directory = trellis.substr(0, trellis.find_last_of('\\') + 1);
-    LaunchRequest request{trellis, "", directory, {}, ""};
     ProgramRun run;
     ScreenUser user;
-    DWORD error = 0;
     set_refusals(true);
-    if (!launch_program(request, &run, &error)) {
+    if (!start_for_picture(trellis, &run, &user)) {
         set_refusals(false);
-        printf("cannot start %s: error %lu\n", trellis.c_str(), error);
         return 1;
     }
-    user_attach(&user, run);
     HWND dialog = wait_ready_window(user, "ZYN Queue Creation", WAIT_MS);
     bool saved = false;
     if (dialog != nullptr) {
@@ -250,10 +261,7 @@ int report_picture(const std::string &trellis, const std::string &bmp)
         if (box != nullptr)
             press_box_button(&user, box, IDOK, &settled);
     }
-    DWORD exit_code = 255;
-    wait_program_exit(&run, WAIT_MS, &exit_code);
-    user_detach(&user);
-    end_program(&run);
+    DWORD exit_code = end_of_picture(&run, &user);
     set_refusals(false);
     if (!saved)
         printf("no picture of the end-of-pass report\n");

@@ -7,6 +7,16 @@ const DWORD EXIT_TIMEOUT_MS = 30000;
 
 }  // namespace
 
+std::string text_of_file(const std::string &path)
+{
+    std::string text;
+    for (char c : read_file_bytes(path)) {
+        if (c != '\r')
+            text += c;
+    }
+    return text;
+}
+
 void WorkstationTest::SetUp()
 {
     clear_suite_registry();

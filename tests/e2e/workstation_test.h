@@ -25,6 +25,10 @@ const char MAIN_CAPTION[] = "ZYN Queue Creation";
 const char MESSAGE_CAPTION[] = "ZYN Queue Creation message";
 const char SAVE_QUESTION[] = "Save configuration data to queue.lst file?";
 
+// A file's text with its CR LF line ends as LF: a report as the scenarios
+// compare it.
+std::string text_of_file(const std::string &path);
+
 class WorkstationTest : public ::testing::Test {
 protected:
     void SetUp() override;
