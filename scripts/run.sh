@@ -10,8 +10,11 @@
 #   -q starts trellis.exe in quiet mode, as a log-on script does: it ends at
 #   once with exit code 4 when no installed product lacks a queue, otherwise
 #   its dialog appears (and, without a display, the typical run follows).
-# Either way it ends by printing the batch service's queues, queue.lst and
-# the report of trellis.exe -list.
+# Either way it then prints the batch service's queues, queue.lst and the
+# report of trellis.exe -list; moves the project's archive queue to its
+# other node in queue.lst (ZYarchival=ARCH1 becomes ARCH2, or back), as an
+# administrator edits it when a server moves; runs trellis.exe -sync, which
+# brings the workstation in line; and prints -list again.
 # The prefix stays, so a second run starts from what the first left; remove
 # build/run/ to start from the bare sample again.
 # Usage: scripts/run.sh [--headless] [-q]
@@ -87,7 +90,28 @@ else
   echo "(none)"
 fi
 
+# A fleet option as a log-on script runs it, in the program's directory.
+fleet_run() {
+  (cd "$prefix/drive_c/ZYN/trellis" && wine trellis.exe "$1" | tr -d '\r'; exit "${PIPESTATUS[0]}")
+}
+
 echo
 echo "trellis.exe -list, the workstation's report as a script collects it:"
-(cd "$prefix/drive_c/ZYN/trellis" && wine trellis.exe -list | tr -d '\r')
+fleet_run -list
+
+if grep -q '^ZYarchival=ARCH1' "$queue_list" 2>/dev/null; then
+  from=ARCH1 to=ARCH2
+else
+  from=ARCH2 to=ARCH1
+fi
+echo
+echo "The archive server moves: queue.lst's ZYarchival=$from becomes ZYarchival=$to."
+[ -f "$queue_list" ] && sed -i "s/^ZYarchival=$from/ZYarchival=$to/" "$queue_list"
+echo
+echo "trellis.exe -sync, as a start-up script runs it:"
+fleet_run -sync
+echo "trellis.exe -sync ended with exit code $?"
+echo
+echo "trellis.exe -list again:"
+fleet_run -list
 exit $status
