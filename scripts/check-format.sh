@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Checks that every C++ file of the checkout is laid out as .clang-format
-# says: names each file that differs, with the command that mends it, and
-# exits 1 when there is one.
+# says (not the templates that CMake fills in, *.h.in): names each file that
+# differs, with the command that mends it, and exits 1 when there is one.
 # Usage: check-format.sh [CHECKOUT], this checkout by default.
 set -uo pipefail
 
@@ -13,7 +13,7 @@ while IFS= read -r file; do
     echo "check-format: $file differs from .clang-format (clang-format -i $file)" >&2
     status=1
   fi
-done < <(git ls-files --cached --others --exclude-standard -- '*.cpp' '*.h' '*.h.in')
+done < <(git ls-files --cached --others --exclude-standard -- '*.cpp' '*.h')
 
 if [ $status = 0 ]; then
   echo "check-format: every C++ file follows .clang-format"
