@@ -4,14 +4,14 @@
 
 #include <cstdio>
 
-#include "common/product_flags.h"
-#include "common/text_copy.h"
-#include "common/registry_key.h"
 #include "batch/pass_report.h"
 #include "batch/queue_discovery.h"
 #include "batch/queue_key.h"
 #include "batch/queue_operations.h"
 #include "batch/queue_record.h"
+#include "common/product_flags.h"
+#include "common/registry_key.h"
+#include "common/text_copy.h"
 #include "store/config_state.h"
 
 namespace {

@@ -7,9 +7,9 @@
 
 #include <cstdio>
 
+#include "common/error_text.h"
 #include "common/suite_library.h"
 #include "common/system_calls.h"
-#include "common/error_text.h"
 
 namespace {
 
@@ -19,12 +19,11 @@ LONG WINAPI bind_then_start(const char *queue);
 LONG WINAPI bind_then_disable(const char *queue);
 LONG WINAPI bind_then_purge(const char *queue);
 LONG WINAPI bind_then_remove(const char *queue);
-LONG WINAPI bind_then_query(const char *queue, LONG level, void *buffer, DWORD size,
-                            DWORD *needed);
+LONG WINAPI bind_then_query(const char *queue, LONG level, void *buffer, DWORD size, DWORD *needed);
 
 const JobvexCalls UNBOUND_CALLS = {
-    bind_then_create, bind_then_enable,  bind_then_start, bind_then_disable,
-    bind_then_purge,  bind_then_remove,  bind_then_query,
+    bind_then_create, bind_then_enable, bind_then_start, bind_then_disable,
+    bind_then_purge,  bind_then_remove, bind_then_query,
 };
 
 LONG WINAPI unavailable_create(const char *, QueueRecord)
@@ -81,8 +80,7 @@ void tell_user_once(const SuiteLibrarySearch &search, DWORD error, int missing_o
 
 // GetProcAddress gives a generic function pointer; going through void(*)()
 // is the documented way to convert it to the ordinal's real type.
-template <typename Call>
-bool resolve(int ordinal, Call *call, int *missing_ordinal)
+template <typename Call> bool resolve(int ordinal, Call *call, int *missing_ordinal)
 {
     FARPROC proc = GetProcAddress(library, MAKEINTRESOURCEA(ordinal));
     if (proc == nullptr) {
@@ -158,8 +156,7 @@ LONG WINAPI bind_then_remove(const char *queue)
     return jobvex_calls.remove(queue);
 }
 
-LONG WINAPI bind_then_query(const char *queue, LONG level, void *buffer, DWORD size,
-                            DWORD *needed)
+LONG WINAPI bind_then_query(const char *queue, LONG level, void *buffer, DWORD size, DWORD *needed)
 {
     bind_jobvex();
     return jobvex_calls.query(queue, level, buffer, size, needed);

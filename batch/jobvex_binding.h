@@ -13,13 +13,13 @@ typedef LONG(WINAPI *QueueQueryCall)(const char *queue, LONG level, void *buffer
                                      DWORD *needed);
 
 struct JobvexCalls {
-    QueueCreateCall create;   // ordinal 4
-    QueueNameCall enable;     // ordinal 22, after a creation
-    QueueNameCall start;      // ordinal 8, after a creation
-    QueueNameCall disable;    // ordinal 23, before a removal
-    QueueNameCall purge;      // ordinal 6, before a removal
-    QueueNameCall remove;     // ordinal 7
-    QueueQueryCall query;     // ordinal 12
+    QueueCreateCall create;  // ordinal 4
+    QueueNameCall enable;    // ordinal 22, after a creation
+    QueueNameCall start;     // ordinal 8, after a creation
+    QueueNameCall disable;   // ordinal 23, before a removal
+    QueueNameCall purge;     // ordinal 6, before a removal
+    QueueNameCall remove;    // ordinal 7
+    QueueQueryCall query;    // ordinal 12
 };
 
 const char JOBVEX_LIBRARY[] = "jobvex.dll";

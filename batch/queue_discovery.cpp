@@ -3,12 +3,12 @@
 #include <cstdio>
 #include <cstring>
 
-#include "common/text_copy.h"
 #include "batch/answer_block.h"
 #include "batch/destination_parse.h"
 #include "batch/jobvex_binding.h"
 #include "batch/queue_key.h"
 #include "batch/queue_record.h"
+#include "common/text_copy.h"
 
 namespace {
 
@@ -64,9 +64,8 @@ int read_description(const unsigned char *block, size_t size, QueueDescription *
                                    "the batch service's description of it is too long to keep");
     bool batch = answer.kind == QUEUE_KIND_BATCH;
     if (!answer.entry.present || description->entry[0] == '\0')
-        return destination_unknown(description, batch
-                                                    ? "its description names no interpreter"
-                                                    : "its description names no destination");
+        return destination_unknown(description, batch ? "its description names no interpreter"
+                                                      : "its description names no destination");
     description->node[0] = '\0';
     if (batch)
         return QUEUE_DESCRIBED;

@@ -4,10 +4,10 @@
 
 #include <cstdio>
 
-#include "common/system_calls.h"
 #include "batch/destination_parse.h"
 #include "batch/jobvex_binding.h"
 #include "batch/queue_record.h"
+#include "common/system_calls.h"
 
 int pipe_denied_latch = 0;
 int batch_denied_latch = 0;
@@ -16,7 +16,8 @@ namespace {
 
 const LONG STATUS_ACCESS_DENIED = ERROR_ACCESS_DENIED;
 const char ACCESS_ERROR_TEXT[] =
-    "KELVORA access error. \nYou do not have privileges to manage queues. \nQueues cannot be Created";
+    "KELVORA access error. \nYou do not have privileges to manage queues. \nQueues cannot be "
+    "Created";
 const size_t DESTINATION_SIZE = 64;
 
 QueueRecord queue_record(const char *queue, int32_t kind, int32_t setting,

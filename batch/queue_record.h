@@ -23,20 +23,20 @@ const int32_t QUEUE_STATE_ON = 1;
 const int32_t QUEUE_STATE_OFF = 2;
 
 struct QueueRecord {
-    const char *name;                // word 0: the queue's name
-    int32_t kind;                    // word 1: QUEUE_KIND_BATCH or QUEUE_KIND_PIPE
-    int32_t unused_2;                // word 2
-    int32_t setting;                 // word 3
-    int32_t enabled_state;           // word 4: answer only, QUEUE_STATE_*
-    int32_t started_state;           // word 5: answer only, QUEUE_STATE_*
-    int32_t unused_6;                // word 6
-    int32_t fixed_setting;           // word 7
-    int32_t unused_8;                // word 8
-    const char *text_field;          // word 9: " "
-    int32_t unused_10[6];            // words 10 to 15
-    const char *const *entries;      // word 16: null-terminated list, one entry
-    const char *entry_name;          // word 17: batch queue: the name the entry defines
-    int32_t unused_18;               // word 18
+    const char *name;            // word 0: the queue's name
+    int32_t kind;                // word 1: QUEUE_KIND_BATCH or QUEUE_KIND_PIPE
+    int32_t unused_2;            // word 2
+    int32_t setting;             // word 3
+    int32_t enabled_state;       // word 4: answer only, QUEUE_STATE_*
+    int32_t started_state;       // word 5: answer only, QUEUE_STATE_*
+    int32_t unused_6;            // word 6
+    int32_t fixed_setting;       // word 7
+    int32_t unused_8;            // word 8
+    const char *text_field;      // word 9: " "
+    int32_t unused_10[6];        // words 10 to 15
+    const char *const *entries;  // word 16: null-terminated list, one entry
+    const char *entry_name;      // word 17: batch queue: the name the entry defines
+    int32_t unused_18;           // word 18
 };
 
 static_assert(sizeof(QueueRecord) == 76, "the service expects 19 words of 32 bits");

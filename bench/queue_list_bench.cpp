@@ -1,10 +1,10 @@
 // Reading a large queue.lst of mixed lines, against a plain fgets loop over
 // the same file as the baseline. The reader must keep at least half the
 // baseline's throughput and its memory must not grow with the file.
-#include <benchmark/benchmark.h>
-
 #include <sys/resource.h>
 #include <unistd.h>
+
+#include <benchmark/benchmark.h>
 
 #include <cstdio>
 #include <cstdlib>

@@ -15,6 +15,5 @@ int is_absolute_directory(const char *dir)
         return 0;
     if (is_letter(dir[0]) && dir[1] == ':' && is_separator(dir[2]))
         return 1;
-    return is_separator(dir[0]) && is_separator(dir[1]) && dir[2] != '\0' &&
-           !is_separator(dir[2]);
+    return is_separator(dir[0]) && is_separator(dir[1]) && dir[2] != '\0' && !is_separator(dir[2]);
 }

@@ -34,8 +34,7 @@ bool same_directory(const char *a, const char *b, size_t b_length)
 // Adds the first length characters of dir when they qualify.
 void add_directory(LibraryDirectories *out, const char *dir, size_t length)
 {
-    if (out->count >= MAX_LIBRARY_DIRECTORIES || length == 0 ||
-        length >= LIBRARY_DIRECTORY_SIZE)
+    if (out->count >= MAX_LIBRARY_DIRECTORIES || length == 0 || length >= LIBRARY_DIRECTORY_SIZE)
         return;
     char candidate[LIBRARY_DIRECTORY_SIZE];
     memcpy(candidate, dir, length);
@@ -52,8 +51,8 @@ void add_directory(LibraryDirectories *out, const char *dir, size_t length)
 
 }  // namespace
 
-void library_directories(const char *program_dir, const char *system_dir,
-                         const char *windows_dir, const char *path, LibraryDirectories *out)
+void library_directories(const char *program_dir, const char *system_dir, const char *windows_dir,
+                         const char *path, LibraryDirectories *out)
 {
     out->count = 0;
     const char *fixed[] = {program_dir, system_dir, windows_dir};

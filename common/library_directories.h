@@ -18,8 +18,8 @@ struct LibraryDirectories {
 // may be null or empty). Entries that are empty, not absolute, too long for
 // a slot or already listed (letter case ignored, a trailing separator too)
 // are left out; once the table is full the rest is left out.
-void library_directories(const char *program_dir, const char *system_dir,
-                         const char *windows_dir, const char *path, LibraryDirectories *out);
+void library_directories(const char *program_dir, const char *system_dir, const char *windows_dir,
+                         const char *path, LibraryDirectories *out);
 
 // dir and name joined by one backslash into full (always terminated).
 // Returns 1 when the whole path fitted, 0 when it did not (full then empty).

@@ -8,7 +8,7 @@
 int hklm_key_exists(const char *key);
 
 // What read_hklm_value found.
-const int HKLM_KEY_MISSING = -1;  // the key does not open for reading values
+const int HKLM_KEY_MISSING = -1;   // the key does not open for reading values
 const int HKLM_VALUE_MISSING = 0;  // the key opens; the value is missing or larger than *size
 const int HKLM_VALUE_READ = 1;
 

@@ -55,8 +55,7 @@ void describe_directories(const LibraryDirectories &dirs, char *text, size_t siz
     text[0] = '\0';
     size_t used = 0;
     for (int i = 0; i < dirs.count; i++) {
-        int written = snprintf(text + used, size - used, "%s%s", used > 0 ? "\n" : "",
-                               dirs.dir[i]);
+        int written = snprintf(text + used, size - used, "%s%s", used > 0 ? "\n" : "", dirs.dir[i]);
         if (written < 0 || (size_t)written >= size - used - 4) {
             text[used] = '\0';
             snprintf(text + used, size - used, "%s...", used > 0 ? "\n" : "");

@@ -12,9 +12,9 @@ const size_t LOOKED_IN_SIZE = 2048;
 
 // What a search found, for a message that says where it looked.
 struct SuiteLibrarySearch {
-    char path[MAX_PATH + 1];        // the file loaded or refused; "" when none was found
+    char path[MAX_PATH + 1];         // the file loaded or refused; "" when none was found
     char looked_in[LOOKED_IN_SIZE];  // the directories searched, one a line
-    DWORD error;                    // why nothing was loaded; 0 once loaded
+    DWORD error;                     // why nothing was loaded; 0 once loaded
 };
 
 // The first file of that name in the search directories, loaded with

@@ -3,10 +3,10 @@
 // runs.
 #include "common/product_flags.h"
 #include "common/program_instance.h"
+#include "common/resource_ids.h"
 #include "common/system_calls.h"
 #include "dialog/dialog_commands.h"
 #include "dialog/main_dialog.h"
-#include "common/resource_ids.h"
 #include "mount/zynmount.h"
 #include "store/queue_list_file.h"
 

@@ -2,9 +2,9 @@
 #include <cstdio>
 
 #include "batch/products_lacking_queues.h"
+#include "common/resource_ids.h"
 #include "dialog/dialog_commands.h"
 #include "dialog/main_dialog.h"
-#include "common/resource_ids.h"
 
 const int EDITING_CONTROLS[EDITING_CONTROL_COUNT] = {
     IDC_QUEUE_LABEL, IDC_QUEUE_LIST, IDC_REMOTE_NODE, IDC_NODE_LIST, IDC_OVERWRITE,
@@ -40,8 +40,7 @@ int product_needs_queues(int product)
 
 LRESULT find_node(HWND window, const char *node)
 {
-    return SendDlgItemMessageA(window, IDC_NODE_LIST, CB_FINDSTRINGEXACT, (WPARAM)-1,
-                               (LPARAM)node);
+    return SendDlgItemMessageA(window, IDC_NODE_LIST, CB_FINDSTRINGEXACT, (WPARAM)-1, (LPARAM)node);
 }
 
 void add_node_once(HWND window, const char *node)

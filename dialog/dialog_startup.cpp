@@ -3,16 +3,16 @@
 // the dialog works on.
 #include <cstring>
 
+#include "batch/machine_scan.h"
+#include "batch/products_lacking_queues.h"
 #include "common/centre_dialog.h"
 #include "common/product_flags.h"
 #include "common/program_instance.h"
+#include "common/resource_ids.h"
 #include "common/system_calls.h"
 #include "common/text_copy.h"
 #include "dialog/dialog_commands.h"
 #include "dialog/main_dialog.h"
-#include "common/resource_ids.h"
-#include "batch/machine_scan.h"
-#include "batch/products_lacking_queues.h"
 #include "store/queue_list_file.h"
 
 namespace {

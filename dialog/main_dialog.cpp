@@ -1,7 +1,7 @@
 #include "dialog/main_dialog.h"
 
-#include "dialog/dialog_commands.h"
 #include "common/resource_ids.h"
+#include "dialog/dialog_commands.h"
 
 int32_t current_product = NO_PRODUCT;
 int32_t data_source = SOURCE_FILE;

@@ -15,4 +15,3 @@ int valid_node_name(const char *text)
         return 0;
     return strpbrk(text, FORBIDDEN_NODE_CHARACTERS) == nullptr;
 }
-

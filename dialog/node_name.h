@@ -6,4 +6,3 @@ const int TYPED_NODE_SIZE = 16;
 
 // 1 when the text has 1 to 15 characters and none of "*\/><;:+=| ".
 int valid_node_name(const char *text);
-

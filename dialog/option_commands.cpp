@@ -2,10 +2,10 @@
 // "Enable all for configuration", and Help.
 #include <cstdio>
 
+#include "common/resource_ids.h"
 #include "common/system_calls.h"
 #include "dialog/dialog_commands.h"
 #include "dialog/main_dialog.h"
-#include "common/resource_ids.h"
 #include "products/dir_separator.h"
 #include "products/product_path_lookup.h"
 

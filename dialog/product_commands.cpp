@@ -1,11 +1,11 @@
 // The product buttons: making a product the one being configured, flipping
 // its selection, and filling the queue editing controls for it.
-#include "common/text_copy.h"
 #include "batch/destination_parse.h"
+#include "common/resource_ids.h"
+#include "common/text_copy.h"
 #include "dialog/dialog_commands.h"
 #include "dialog/main_dialog.h"
 #include "dialog/node_name.h"
-#include "common/resource_ids.h"
 
 namespace {
 

@@ -3,13 +3,13 @@
 // Edits go to the working record; shared queues are written through at once.
 #include <cstring>
 
-#include "common/text_copy.h"
-#include "batch/queue_discovery.h"
 #include "batch/destination_parse.h"
+#include "batch/queue_discovery.h"
+#include "common/resource_ids.h"
+#include "common/text_copy.h"
 #include "dialog/dialog_commands.h"
 #include "dialog/main_dialog.h"
 #include "dialog/node_name.h"
-#include "common/resource_ids.h"
 #include "dialog/shared_queues.h"
 
 namespace {

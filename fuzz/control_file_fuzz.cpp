@@ -2,11 +2,12 @@
 // read: at most 131 characters each. Checks that a value is only taken from
 // a line of one of the two keys, that it is terminated within its buffer,
 // and that it is a run of the line after the "=" holding no single quote.
+#include <strings.h>
+
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
-#include <strings.h>
 
 #include "store/control_file_line.h"
 
@@ -38,8 +39,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     } else {
         check(key == CONTROL_FILE_PROJ_FILE || key == CONTROL_FILE_PROJ_ADDR);
         check(equals != nullptr);
-        const char *name = key == CONTROL_FILE_PROJ_FILE ? "$ENV{'PROJ_FILE'} " : "$ENV{'PROJ_ADDR'} ";
-        check((size_t)(equals - line) == strlen(name) && strncasecmp(line, name, strlen(name)) == 0);
+        const char *name =
+            key == CONTROL_FILE_PROJ_FILE ? "$ENV{'PROJ_FILE'} " : "$ENV{'PROJ_ADDR'} ";
+        check((size_t)(equals - line) == strlen(name) &&
+              strncasecmp(line, name, strlen(name)) == 0);
         check(memchr(value, '\0', value_size) != nullptr);
         check(strchr(value, '\'') == nullptr);
         check(value[0] != '\0' || value_size == 1);

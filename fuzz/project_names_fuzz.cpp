@@ -70,8 +70,8 @@ void check_names(const std::string &content, bool from_environment)
     // Later lines override earlier ones, whatever came before them.
     std::string file = writable(project.address, "e:\\p\\");
     std::string address = writable(project.file, "srv1");
-    std::string appended = content + "\n$ENV{'PROJ_FILE'} = '" + file +
-                           "';\n$env{'proj_addr'} = '" + address + "';\n";
+    std::string appended =
+        content + "\n$ENV{'PROJ_FILE'} = '" + file + "';\n$env{'proj_addr'} = '" + address + "';\n";
     ProjectNames again = start;
     read_content(appended, &again);
     check(file == again.file && address == again.address);
@@ -90,7 +90,8 @@ void check_directory(const std::string &control_file)
         if (size > control_file.size())
             check(control_file.find_first_of("\\/", got.size()) == std::string::npos);
 
-        for (size_t path_size : {size_t(10), std::max(size_t(10), got.size() + 9), got.size() + 10}) {
+        for (size_t path_size :
+             {size_t(10), std::max(size_t(10), got.size() + 9), got.size() + 10}) {
             std::vector<char> path(path_size);
             queue_list_path(got.c_str(), path.data(), path_size);
             std::string expected = got + "queue.lst";

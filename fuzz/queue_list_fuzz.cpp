@@ -11,8 +11,8 @@
 #include <cstring>
 
 #include "store/config_state.h"
-#include "store/queue_list_content.h"
 #include "store/queue_list_bytes.h"
+#include "store/queue_list_content.h"
 
 namespace {
 

@@ -32,9 +32,9 @@ struct Share {
 
 struct Reader {
     std::vector<Share> shares;
-    bool ends;                  // answers SHARE_LIST_END past the last share
-    unsigned long next_index;   // the index the walk must ask for next
-    bool stopped;               // the walk was told the list ended
+    bool ends;                 // answers SHARE_LIST_END past the last share
+    unsigned long next_index;  // the index the walk must ask for next
+    bool stopped;              // the walk was told the list ended
 };
 
 long read_share(void *context, unsigned long index, char *name, size_t name_size,
@@ -138,7 +138,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
         check(!got.empty() && path.compare(0, got.size(), got) == 0);
         check(share.data.find("Path=") != std::string::npos);
         std::string rest = remainder.data();
-        check(rest == "\\" || (rest[0] == '\\' && path.compare(got.size(), std::string::npos, rest) == 0));
+        check(rest == "\\" ||
+              (rest[0] == '\\' && path.compare(got.size(), std::string::npos, rest) == 0));
     }
     return 0;
 }

@@ -16,9 +16,8 @@ alignas(8) unsigned char enum_buffer[ENUM_BUFFER_SIZE];
 int find_connected_drive(const char *network_name, char *local_name, size_t size)
 {
     HANDLE enumeration;
-    if (mount_calls.wnet_open_enum(RESOURCE_CONNECTED, RESOURCETYPE_DISK,
-                                   RESOURCEUSAGE_CONNECTABLE, nullptr,
-                                   &enumeration) != NO_ERROR)
+    if (mount_calls.wnet_open_enum(RESOURCE_CONNECTED, RESOURCETYPE_DISK, RESOURCEUSAGE_CONNECTABLE,
+                                   nullptr, &enumeration) != NO_ERROR)
         return 0;
     int found = 0;
     for (;;) {

@@ -6,8 +6,8 @@
 
 namespace {
 
-DWORD drive_mask;   // bit 0 = the letter at drive_index
-int drive_index;    // 0 = A: to 25 = Z:, 26 past the end
+DWORD drive_mask;  // bit 0 = the letter at drive_index
+int drive_index;   // 0 = A: to 25 = Z:, 26 past the end
 
 }  // namespace
 

@@ -1,7 +1,5 @@
 // ZYNMOUNT_filesystem_mount: makes a directory of another machine reachable
 // and hands back its local path, connecting a drive when one is needed.
-#include "mount/zynmount.h"
-
 #include <windows.h>
 
 #include <cstdio>
@@ -17,6 +15,7 @@
 #include "mount/share_lookup.h"
 #include "mount/system_text.h"
 #include "mount/unc_mode.h"
+#include "mount/zynmount.h"
 
 namespace {
 

@@ -7,9 +7,9 @@
 const int MOUNTED_DRIVE_COUNT = 26;
 
 struct MountedDrive {
-    int in_use;                          // nonzero while the connection is live
-    char local_name[MOUNT_NAME_SIZE];    // "G:"
-    char remote_name[MOUNT_NAME_SIZE];   // "\\\\node\\PROJ"
+    int in_use;                         // nonzero while the connection is live
+    char local_name[MOUNT_NAME_SIZE];   // "G:"
+    char remote_name[MOUNT_NAME_SIZE];  // "\\\\node\\PROJ"
 };
 
 extern MountedDrive mounted_drives[MOUNTED_DRIVE_COUNT];

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <windows.h>
+
 #include <winnetwk.h>
 
 DWORD WINAPI network_open_enum(DWORD scope, DWORD type, DWORD usage, LPNETRESOURCEA container,

@@ -13,12 +13,16 @@ const unsigned long MAX_SHARE_INDICES = 32768;
 // Room for one share's data.
 const size_t SHARE_DATA_SIZE = 256;
 
-enum ShareFound { SHARE_NOT_FOUND, SHARE_BY_NAME, SHARE_BY_DIRECTORY };
+enum ShareFound {
+    SHARE_NOT_FOUND,
+    SHARE_BY_NAME,
+    SHARE_BY_DIRECTORY
+};
 
 struct ShareLookup {
-    int registry_reached;   // the node's registry answered
-    int list_ended;         // the share list was read to its end
-    int found;              // a ShareFound
+    int registry_reached;  // the node's registry answered
+    int list_ended;        // the share list was read to its end
+    int found;             // a ShareFound
     char share_name[MOUNT_NAME_SIZE];
 };
 

@@ -33,8 +33,7 @@ int version_below(const char *vendor, char *version, size_t size)
     char key_path[MOUNT_TEXT_SIZE];
     snprintf(key_path, sizeof key_path, "SOFTWARE\\%s\\%s", vendor, "MicroStation");
     highest_subkey_with_path(key_path, version, size);
-    snprintf(key_path, sizeof key_path, "SOFTWARE\\%s\\%s\\%s", vendor, "MicroStation",
-             version);
+    snprintf(key_path, sizeof key_path, "SOFTWARE\\%s\\%s\\%s", vendor, "MicroStation", version);
     return hklm_key_exists(key_path);
 }
 

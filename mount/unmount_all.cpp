@@ -1,7 +1,5 @@
 // ZYNMOUNT_unmount_all: disconnects every drive that this library connected
 // in the process, reporting each one that stays connected.
-#include "mount/zynmount.h"
-
 #include <windows.h>
 
 #include <cstdio>
@@ -11,6 +9,7 @@
 #include "mount/mount_calls.h"
 #include "mount/mount_state.h"
 #include "mount/system_text.h"
+#include "mount/zynmount.h"
 
 namespace {
 

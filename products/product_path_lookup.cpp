@@ -2,7 +2,6 @@
 
 #include <windows.h>
 
-
 #include "common/absolute_path.h"
 #include "common/product_catalogue.h"
 #include "common/registry_key.h"

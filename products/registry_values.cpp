@@ -17,8 +17,7 @@ size_t registry_text(const unsigned char *data, size_t length, char *text, size_
     return kept;
 }
 
-int registry_number(unsigned long type, const unsigned char *data, size_t length,
-                    uint32_t *number)
+int registry_number(unsigned long type, const unsigned char *data, size_t length, uint32_t *number)
 {
     if (length != sizeof(uint32_t) || (type != REGISTRY_NUMBER && type != REGISTRY_BINARY))
         return 0;

@@ -20,5 +20,4 @@ size_t registry_text(const unsigned char *data, size_t length, char *text, size_
 
 // 1 with the number when the data is exactly 4 bytes of a number or binary
 // value; 0, number untouched, otherwise.
-int registry_number(unsigned long type, const unsigned char *data, size_t length,
-                    uint32_t *number);
+int registry_number(unsigned long type, const unsigned char *data, size_t length, uint32_t *number);

@@ -7,7 +7,11 @@
 // Pieces of a line as the file is read: 131 characters, line end included.
 const int CONTROL_FILE_LINE_SIZE = 132;
 
-enum ControlFileKey { CONTROL_FILE_OTHER, CONTROL_FILE_PROJ_FILE, CONTROL_FILE_PROJ_ADDR };
+enum ControlFileKey {
+    CONTROL_FILE_OTHER,
+    CONTROL_FILE_PROJ_FILE,
+    CONTROL_FILE_PROJ_ADDR
+};
 
 // Judges one piece of the file. For a "$ENV{'PROJ_FILE'} " or
 // "$ENV{'PROJ_ADDR'} " line (the text before the first "=", letter case

@@ -6,7 +6,6 @@
 
 #include "common/text_compare.h"
 
-
 namespace {
 
 const char NODE_KEY[] = "node";
@@ -95,7 +94,7 @@ const ProductEntry *header_product(Piece line)
     size_t length = span_until(word, ' ');
     for (int i = 0; i < PRODUCT_COUNT; i++) {
         if (same_nocase(word.text, length, ProductCatalogue[i].section_word,
-                          section_word_length[i]))
+                        section_word_length[i]))
             return &ProductCatalogue[i];
     }
     return nullptr;

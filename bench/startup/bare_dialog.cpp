@@ -21,9 +21,8 @@ void keep_typed_text(HWND dialog)
 {
     char text[64];
     GetDlgItemTextA(dialog, BARE_LIST, text, sizeof text);
-    if (text[0] != '\0' &&
-        SendDlgItemMessageA(dialog, BARE_LIST, CB_FINDSTRINGEXACT, (WPARAM)-1, (LPARAM)text) ==
-            CB_ERR)
+    if (text[0] != '\0' && SendDlgItemMessageA(dialog, BARE_LIST, CB_FINDSTRINGEXACT, (WPARAM)-1,
+                                               (LPARAM)text) == CB_ERR)
         SendDlgItemMessageA(dialog, BARE_LIST, CB_ADDSTRING, 0, (LPARAM)text);
 }
 

@@ -287,8 +287,7 @@ struct StoredQueue {
 bool read_text(HKEY key, const char *name, char *text, DWORD size)
 {
     text[0] = '\0';
-    return RegGetValueA(key, nullptr, name, RRF_RT_REG_SZ, nullptr, text, &size) ==
-           ERROR_SUCCESS;
+    return RegGetValueA(key, nullptr, name, RRF_RT_REG_SZ, nullptr, text, &size) == ERROR_SUCCESS;
 }
 
 DWORD read_dword(HKEY key, const char *name)
@@ -474,8 +473,8 @@ LONG WINAPI jobvex_delete_queue(const char *queue)
 
 // Ordinal 12: the information query; a call without a big enough buffer
 // answers 122 with the size needed.
-LONG WINAPI jobvex_queue_info(const char *queue, LONG level, void *buffer,
-                                                    DWORD size, DWORD *needed)
+LONG WINAPI jobvex_queue_info(const char *queue, LONG level, void *buffer, DWORD size,
+                              DWORD *needed)
 {
     HKEY settings = open_settings();
     LONG status;

@@ -2,9 +2,9 @@
 // box with the title and the message it is given. Never part of the product.
 #include <windows.h>
 
-extern "C" int __cdecl velmora2_warning_box(int, int, int, const char *title, int,
-                                            const char *, double, const char *text, int,
-                                            const char *, double, int, int)
+extern "C" int __cdecl velmora2_warning_box(int, int, int, const char *title, int, const char *,
+                                            double, const char *text, int, const char *, double,
+                                            int, int)
 {
     MessageBoxA(nullptr, text != nullptr ? text : "", title != nullptr ? title : "WARNING",
                 MB_OK | MB_ICONWARNING);

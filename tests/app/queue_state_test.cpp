@@ -1,11 +1,11 @@
 // Whether a queue is as queue.lst asks: one queue against its node, and a
 // workstation whose products share queues.
+#include "app/queue_state.h"
+
 #include <gtest/gtest.h>
 
 #include <cstring>
 #include <string>
-
-#include "app/queue_state.h"
 
 namespace {
 

@@ -8,13 +8,13 @@
 #include <vector>
 
 #include "common/product_flags.h"
+#include "common/resource_ids.h"
 #include "common/system_calls.h"
 #include "dialog/main_dialog.h"
-#include "common/resource_ids.h"
 #include "store/config_state.h"
-#include "tests/support/workstation_fixture.h"
 #include "tests/support/remote_registry_double.h"
 #include "tests/support/scripted_user.h"
+#include "tests/support/workstation_fixture.h"
 
 namespace {
 
@@ -178,15 +178,15 @@ TEST_F(RunFlow, CancelAndExitCreateNothing)
 {
     install(PRODUCT_CLASH);
     EXPECT_EQ(run("", {[](HWND dialog) {
-                  click(dialog, IDC_PRODUCT_CLASH);
-                  click(dialog, IDC_CANCEL_BUTTON);
-              }}),
+                      click(dialog, IDC_PRODUCT_CLASH);
+                      click(dialog, IDC_CANCEL_BUTTON);
+                  }}),
               DIALOG_CANCEL);
     scripted_user_answer(IDNO);
     EXPECT_EQ(run("", {[](HWND dialog) {
-                  click(dialog, IDC_PRODUCT_CLASH);
-                  click(dialog, IDC_EXIT_BUTTON);
-              }}),
+                      click(dialog, IDC_PRODUCT_CLASH);
+                      click(dialog, IDC_EXIT_BUTTON);
+                  }}),
               DIALOG_EXIT);
     EXPECT_TRUE(pauses.empty());
     EXPECT_TRUE(service_changes().empty());
@@ -199,12 +199,12 @@ TEST_F(RunFlow, TypicalRunCreatesThePipeQueuesOfClash)
     remote_registry_install({"SRV1"});
     scripted_user_answer(IDYES);
     INT_PTR exit_code = run("", {[](HWND dialog) {
-        click(dialog, IDC_PRODUCT_CLASH);
-        EXPECT_EQ(combo_selection(dialog, IDC_QUEUE_LIST), "ALL");
-        click(dialog, IDC_REMOTE_NODE);
-        type_node(dialog, "SRV1");
-        click(dialog, IDC_OK_BUTTON);
-    }});
+                                click(dialog, IDC_PRODUCT_CLASH);
+                                EXPECT_EQ(combo_selection(dialog, IDC_QUEUE_LIST), "ALL");
+                                click(dialog, IDC_REMOTE_NODE);
+                                type_node(dialog, "SRV1");
+                                click(dialog, IDC_OK_BUTTON);
+                            }});
 
     EXPECT_EQ(exit_code, DIALOG_CREATE);
     int32_t clash = 0;
@@ -245,19 +245,17 @@ TEST_F(RunFlow, FailedQueuesAreReportedOnceAndTheExitCodeIsThree)
         const char *forced;  // a value of the stand-in's test settings, or null
         DWORD status;
         int exit_code;
-        const char *report_part;  // "" for no report
+        const char *report_part;        // "" for no report
         const char *destination_after;  // null: no queue; "": a batch queue
     } cases[] = {
         {"replaced as asked", true, nullptr, 0, 0, "", ""},
         {"created as asked", false, nullptr, 0, 0, "", ""},
         {"re-creation refused, restored", true, "4:ZYloadeqp:once", 87, 3,
-         "ZYloadeqp: could not be created anew (status 87: ",
-         "ZYloadeqp@OLD"},
+         "ZYloadeqp: could not be created anew (status 87: ", "ZYloadeqp@OLD"},
         {"restore refused too", true, "4:ZYloadeqp", 87, 3,
          "the queue is LOST, it was a pipe queue to ZYloadeqp@OLD.", nullptr},
         {"removal refused", true, "7:ZYloadeqp", 5, 3,
-         "ZYloadeqp: not replaced: it could not be removed (status 5: ",
-         "ZYloadeqp@OLD"},
+         "ZYloadeqp: not replaced: it could not be removed (status 5: ", "ZYloadeqp@OLD"},
         {"new queue refused", false, "4", 87, 3,
          "ZYloadeqp: could not be created (status 87: ", nullptr},
     };
@@ -276,9 +274,9 @@ TEST_F(RunFlow, FailedQueuesAreReportedOnceAndTheExitCodeIsThree)
         scripted_user_answer(IDNO);  // keep queue.lst
 
         INT_PTR exit_code = run("", {[](HWND dialog) {
-            click(dialog, IDC_PRODUCT_EQP);
-            click(dialog, IDC_OK_BUTTON);
-        }});
+                                    click(dialog, IDC_PRODUCT_EQP);
+                                    click(dialog, IDC_OK_BUTTON);
+                                }});
 
         EXPECT_EQ(exit_code, c.exit_code);
         const std::vector<ShownBox> &boxes = scripted_user_boxes();
@@ -307,9 +305,9 @@ TEST_F(RunFlow, HelpWithAnEmptyOrRelativeDirectoryOpensNothing)
         set_string(ZYN2D_KEY, "PathName", path_name);
         size_t opened = opened_help_files().size();
         EXPECT_EQ(run("", {[](HWND dialog) {
-                      click(dialog, IDC_HELP_BUTTON);
-                      click(dialog, IDC_CANCEL_BUTTON);
-                  }}),
+                          click(dialog, IDC_HELP_BUTTON);
+                          click(dialog, IDC_CANCEL_BUTTON);
+                      }}),
                   DIALOG_CANCEL);
         EXPECT_EQ(opened_help_files().size(), opened);
         ASSERT_EQ(scripted_user_boxes().size(), 1u);

@@ -9,8 +9,8 @@
 #include "app/usage_text.h"
 #include "app/workstation_listing.h"
 #include "batch/queue_key.h"
-#include "tests/support/workstation_fixture.h"
 #include "tests/support/scripted_user.h"
+#include "tests/support/workstation_fixture.h"
 
 namespace {
 
@@ -20,7 +20,8 @@ std::string line_key(const std::string &line)
     size_t first_tab = line.find('\t');
     size_t second_tab = line.find('\t', first_tab + 1);
     size_t third_tab = line.find('\t', second_tab + 1);
-    return line.substr(0, first_tab) + "\t" + line.substr(second_tab + 1, third_tab - second_tab - 1);
+    return line.substr(0, first_tab) + "\t" +
+           line.substr(second_tab + 1, third_tab - second_tab - 1);
 }
 
 const char QUEUE_LIST[] =
@@ -102,8 +103,8 @@ TEST_F(WindowlessRun, ListSaysWhyNoQueueListWasRead)
         DeleteFileA(queue_list_path().c_str());
         if (c.file)
             project.write_file("queue.lst", QUEUE_LIST);
-        HANDLE held = c.held_open ? CreateFileA(queue_list_path().c_str(), GENERIC_READ, 0,
-                                                nullptr, OPEN_EXISTING, 0, nullptr)
+        HANDLE held = c.held_open ? CreateFileA(queue_list_path().c_str(), GENERIC_READ, 0, nullptr,
+                                                OPEN_EXISTING, 0, nullptr)
                                   : INVALID_HANDLE_VALUE;
         list_workstation(1, &listing);
         if (held != INVALID_HANDLE_VALUE)
@@ -123,8 +124,8 @@ TEST_F(WindowlessRun, ListSaysWhyNoQueueListWasRead)
 TEST_F(WindowlessRun, ApplyCreatesNothingFromAQueueListItCouldNotRead)
 {
     project.write_file("queue.lst", QUEUE_LIST);
-    HANDLE held = CreateFileA(queue_list_path().c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING,
-                              0, nullptr);
+    HANDLE held =
+        CreateFileA(queue_list_path().c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING, 0, nullptr);
     ASSERT_NE(held, INVALID_HANDLE_VALUE);
     static ApplyReport report;
     EXPECT_EQ(apply_missing_queues(&report), 3);

@@ -19,14 +19,17 @@ struct Block {
 
     Block() : bytes(ANSWER_RECORD_SIZE + 8, 0)
     {
-        put(4, 2);                            // kind: pipe
-        put(12, 16);                          // setting
-        put(28, 80000000);                    // fixed setting
-        put(64, BASE + ANSWER_RECORD_SIZE);   // the list
-        put(36, text(" "));                   // word 9
+        put(4, 2);                           // kind: pipe
+        put(12, 16);                         // setting
+        put(28, 80000000);                   // fixed setting
+        put(64, BASE + ANSWER_RECORD_SIZE);  // the list
+        put(36, text(" "));                  // word 9
         put(ANSWER_RECORD_SIZE, text("ZYplot@NODE"));
     }
-    void put(size_t offset, uint32_t word) { memcpy(&bytes[offset], &word, sizeof word); }
+    void put(size_t offset, uint32_t word)
+    {
+        memcpy(&bytes[offset], &word, sizeof word);
+    }
     uint32_t text(const std::string &value)
     {
         uint32_t at = BASE + (uint32_t)bytes.size();

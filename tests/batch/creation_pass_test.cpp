@@ -7,16 +7,16 @@
 #include <string>
 #include <vector>
 
-#include "common/product_flags.h"
-#include "common/system_calls.h"
-#include "common/error_text.h"
-#include "common/text_copy.h"
 #include "batch/jobvex_binding.h"
 #include "batch/pass_report.h"
 #include "batch/queue_discovery.h"
 #include "batch/queue_key.h"
 #include "batch/queue_operations.h"
 #include "batch/queue_record.h"
+#include "common/error_text.h"
+#include "common/product_flags.h"
+#include "common/system_calls.h"
+#include "common/text_copy.h"
 #include "store/config_state.h"
 #include "tests/batch/recording_service.h"
 #include "tests/support/remote_registry_double.h"
@@ -212,8 +212,8 @@ TEST_P(SharedQueuePass, IsHandledAtEachAppearanceWithThatProductsSlot)
         if (call.ordinal == 7)
             removals.push_back("7 " + call.queue);
         if (call.ordinal == 4)
-            destinations.push_back(call.words[1] == (uint32_t)QUEUE_KIND_BATCH ? "batch"
-                                                                               : call.entries.at(0));
+            destinations.push_back(
+                call.words[1] == (uint32_t)QUEUE_KIND_BATCH ? "batch" : call.entries.at(0));
     }
     EXPECT_EQ(removals, c.removals);
     EXPECT_EQ(destinations, c.destinations);
@@ -221,12 +221,17 @@ TEST_P(SharedQueuePass, IsHandledAtEachAppearanceWithThatProductsSlot)
 
 INSTANTIATE_TEST_SUITE_P(
     ZYreport, SharedQueuePass,
-    ::testing::Values(
-        SharedCase{"LeftAloneAfterStep2", 0, 0, {}, {"ZYreport@CLASHNODE"}},
-        SharedCase{"ReplacedByZY_Projec", 1, 0, {"7 ZYreport"},
-                   {"ZYreport@CLASHNODE", "ZYreport@PROJNODE"}},
-        SharedCase{"ZY_ReportDecidesLast", 1, 1, {"7 ZYreport", "7 ZYreport"},
-                   {"ZYreport@CLASHNODE", "ZYreport@PROJNODE", "batch"}}),
+    ::testing::Values(SharedCase{"LeftAloneAfterStep2", 0, 0, {}, {"ZYreport@CLASHNODE"}},
+                      SharedCase{"ReplacedByZY_Projec",
+                                 1,
+                                 0,
+                                 {"7 ZYreport"},
+                                 {"ZYreport@CLASHNODE", "ZYreport@PROJNODE"}},
+                      SharedCase{"ZY_ReportDecidesLast",
+                                 1,
+                                 1,
+                                 {"7 ZYreport", "7 ZYreport"},
+                                 {"ZYreport@CLASHNODE", "ZYreport@PROJNODE", "batch"}}),
     [](const ::testing::TestParamInfo<SharedCase> &info) { return std::string(info.param.name); });
 
 TEST_F(CreationPass, DeniedCreationsWarnOnceAndTheRestStillHappens)
@@ -250,13 +255,14 @@ TEST_F(CreationPass, DeniedCreationsWarnOnceAndTheRestStillHappens)
                      "4 ZYcreate_dwg"}));
     EXPECT_EQ(scripted_user_boxes().size(), 2u);
     std::string denied = status_text(5);
-    EXPECT_EQ(report(),
-              (Trace{"ZYhline: could not be created (" + denied + ").",
-                     "ZYplot: left as it was, not replaced: queues of this kind cannot be created (" +
-                         denied + ").",
-                     "ZYcreate_dwg: could not be created anew (" + denied + ") nor restored (" +
-                         denied + "); the queue is LOST, it was a local batch queue (cmd=x).",
-                     "ZYdraw_label: could not be created (" + denied + ")."}));
+    EXPECT_EQ(
+        report(),
+        (Trace{"ZYhline: could not be created (" + denied + ").",
+               "ZYplot: left as it was, not replaced: queues of this kind cannot be created (" +
+                   denied + ").",
+               "ZYcreate_dwg: could not be created anew (" + denied + ") nor restored (" + denied +
+                   "); the queue is LOST, it was a local batch queue (cmd=x).",
+               "ZYdraw_label: could not be created (" + denied + ")."}));
     EXPECT_TRUE(key_exists(std::string(QUEUE_KEY_PREFIX) + "ZYplot"));
 }
 
@@ -264,9 +270,9 @@ struct FailureCase {
     const char *name;
     bool exists;  // ZYplot_model is a pipe queue to OLD before the pass
     std::vector<std::pair<int, LONG>> forced;  // ordinal and status, for every call
-    LONG once_status;     // ordinal 4 answers this once first, or 0
-    Trace calls;          // besides the two information queries of an existing queue
-    std::string line;     // of the report, "" for none
+    LONG once_status;                          // ordinal 4 answers this once first, or 0
+    Trace calls;       // besides the two information queries of an existing queue
+    std::string line;  // of the report, "" for none
     bool queue_after;
 };
 
@@ -559,8 +565,7 @@ TEST_P(UnknownDestination, LeavesTheQueueAsItWasAndSaysWhy)
     create_queues();
 
     EXPECT_EQ(recording_service_trace(), (Trace{"12 ZYplot_model", "12 ZYplot_model"}));
-    EXPECT_EQ(report(),
-              (Trace{"ZYplot_model: left as it was, not replaced: " + c.reason + "."}));
+    EXPECT_EQ(report(), (Trace{"ZYplot_model: left as it was, not replaced: " + c.reason + "."}));
 }
 
 const std::string NODE_18(18, 'N');

@@ -52,9 +52,9 @@ TEST(FindNocase, FirstPositionWithoutRegardToCase)
         int position;
     };
     const Case cases[] = {
-        {"\\\\", "ZYreport@NODE", -1}, {"@", "a@b", 1},         {"@", "", -1},
-        {"REPORT", "zyreport", 2},     {"b", "aabb", 2},         {"abc", "ab", -1},
-        {"\\\\", "x\\\\y\\\\", 1},     {"zy", "ZYZY", 0},        {"[", "{", -1},
+        {"\\\\", "ZYreport@NODE", -1}, {"@", "a@b", 1},   {"@", "", -1},
+        {"REPORT", "zyreport", 2},     {"b", "aabb", 2},  {"abc", "ab", -1},
+        {"\\\\", "x\\\\y\\\\", 1},     {"zy", "ZYZY", 0}, {"[", "{", -1},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(std::string(c.pattern) + " in " + c.text);
@@ -78,13 +78,10 @@ TEST(EqualNocaseN, ComparesTheFirstNCharactersUpperCased)
         bool equal;
     };
     const Case cases[] = {
-        {"zyPlot", "ZYPLOT", 6, true},
-        {"abc", "abd", 2, true},
-        {"abc", "abd", 3, false},
-        {"abc", "ab", 3, false},  // b ends before n
-        {"ab", "ab", 200, true},  // both end together
-        {"x", "y", 0, true},
-        {"[", "{", 1, false},     // only a to z are upper-cased
+        {"zyPlot", "ZYPLOT", 6, true}, {"abc", "abd", 2, true},
+        {"abc", "abd", 3, false},      {"abc", "ab", 3, false},  // b ends before n
+        {"ab", "ab", 200, true},                                 // both end together
+        {"x", "y", 0, true},           {"[", "{", 1, false},     // only a to z are upper-cased
         {"_1", "_1", 2, true},
     };
     for (const Case &c : cases) {

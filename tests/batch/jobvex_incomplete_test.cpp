@@ -1,15 +1,15 @@
 // A jobvex.dll that lacks ordinals is not used: the user is told which
 // ordinal is missing, once, and every call fails.
-#include <gtest/gtest.h>
-
 #include <windows.h>
+
+#include <gtest/gtest.h>
 
 #include <string>
 
-#include "common/system_calls.h"
 #include "batch/jobvex_binding.h"
 #include "batch/queue_discovery.h"
 #include "batch/queue_operations.h"
+#include "common/system_calls.h"
 #include "tests/support/remote_registry_double.h"
 #include "tests/support/scripted_user.h"
 

@@ -1,20 +1,20 @@
 // A workstation without jobvex.dll: nothing crashes, the user is told once,
 // and every query and creation reports failure.
-#include <gtest/gtest.h>
-
 #include <windows.h>
+
+#include <gtest/gtest.h>
 
 #include <string>
 
-#include "common/product_flags.h"
-#include "common/system_calls.h"
 #include "batch/creation_pass.h"
 #include "batch/jobvex_binding.h"
+#include "batch/machine_scan.h"
 #include "batch/queue_discovery.h"
 #include "batch/queue_key.h"
 #include "batch/queue_operations.h"
+#include "common/product_flags.h"
+#include "common/system_calls.h"
 #include "store/config_state.h"
-#include "batch/machine_scan.h"
 #include "tests/support/remote_registry_double.h"
 #include "tests/support/scratch_registry.h"
 #include "tests/support/scripted_user.h"
@@ -43,8 +43,8 @@ std::string system_text(DWORD error)
     char text[512] = "";
     DWORD length = FormatMessageA(FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS,
                                   nullptr, error, 0, text, sizeof text, nullptr);
-    while (length > 0 && (text[length - 1] == '\r' || text[length - 1] == '\n' ||
-                          text[length - 1] == ' '))
+    while (length > 0 &&
+           (text[length - 1] == '\r' || text[length - 1] == '\n' || text[length - 1] == ' '))
         text[--length] = '\0';
     return text;
 }

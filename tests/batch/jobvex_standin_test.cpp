@@ -1,17 +1,14 @@
 // The queue operations, discovery and the creation pass against the real
 // stand-in jobvex.dll, loaded from beside this program as trellis loads it.
-#include <gtest/gtest.h>
-
 #include <windows.h>
+
+#include <gtest/gtest.h>
 
 #include <algorithm>
 #include <set>
 #include <string>
 #include <vector>
 
-#include "common/product_flags.h"
-#include "common/system_calls.h"
-#include "common/error_text.h"
 #include "batch/creation_pass.h"
 #include "batch/jobvex_binding.h"
 #include "batch/pass_report.h"
@@ -19,6 +16,9 @@
 #include "batch/queue_key.h"
 #include "batch/queue_operations.h"
 #include "batch/queue_record.h"
+#include "common/error_text.h"
+#include "common/product_flags.h"
+#include "common/system_calls.h"
 #include "store/config_state.h"
 #include "tests/support/remote_registry_double.h"
 #include "tests/support/scratch_registry.h"
@@ -55,7 +55,10 @@ protected:
         ScratchRegistryTest::TearDown();
     }
 
-    static std::string queue_key(const std::string &queue) { return QUEUE_KEY_PREFIX + queue; }
+    static std::string queue_key(const std::string &queue)
+    {
+        return QUEUE_KEY_PREFIX + queue;
+    }
     static DWORD queue_dword(const std::string &queue, const char *name)
     {
         DWORD value = 0xdeadbeef;
@@ -155,8 +158,10 @@ TEST_F(JobvexStandin, ExportsTheSevenOrdinalsAndNoNames)
     ASSERT_NE(module, nullptr);
     const BYTE *base = reinterpret_cast<const BYTE *>(module);
     const IMAGE_DOS_HEADER *dos = reinterpret_cast<const IMAGE_DOS_HEADER *>(base);
-    const IMAGE_NT_HEADERS32 *nt = reinterpret_cast<const IMAGE_NT_HEADERS32 *>(base + dos->e_lfanew);
-    const IMAGE_DATA_DIRECTORY &dir = nt->OptionalHeader.DataDirectory[IMAGE_DIRECTORY_ENTRY_EXPORT];
+    const IMAGE_NT_HEADERS32 *nt =
+        reinterpret_cast<const IMAGE_NT_HEADERS32 *>(base + dos->e_lfanew);
+    const IMAGE_DATA_DIRECTORY &dir =
+        nt->OptionalHeader.DataDirectory[IMAGE_DIRECTORY_ENTRY_EXPORT];
     ASSERT_NE(dir.VirtualAddress, 0u);
     const IMAGE_EXPORT_DIRECTORY *exports =
         reinterpret_cast<const IMAGE_EXPORT_DIRECTORY *>(base + dir.VirtualAddress);
@@ -190,7 +195,8 @@ TEST_F(JobvexStandin, CreatedQueuesAreKeptAndReadBack)
         const char *queue;
         const char *node;
     };
-    for (const Case &c : {Case{"ZYplot", ""}, Case{"ZYhline", "\\\\NEAR"}, Case{"ZYisoplot", "FAR"}}) {
+    for (const Case &c :
+         {Case{"ZYplot", ""}, Case{"ZYhline", "\\\\NEAR"}, Case{"ZYisoplot", "FAR"}}) {
         SCOPED_TRACE(c.queue);
         char node[NODE_NAME_SIZE] = "untouched";
         EXPECT_EQ(queue_info(c.queue, node, sizeof node), 1);
@@ -237,7 +243,8 @@ TEST_F(JobvexStandin, RefusesRecordsItCannotMakeAQueueOf)
         {"empty list", "ZYplot", empty_list},
         {"batch queue without word 17", "ZYplot", no_entry_name},
         {"entry that does not define word 17", "ZYplot", wrong_entry_name},
-        {"name leaving the queues key", "..\\..\\Evil", valid_batch_record("..\\..\\Evil", entries)},
+        {"name leaving the queues key", "..\\..\\Evil",
+         valid_batch_record("..\\..\\Evil", entries)},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.what);

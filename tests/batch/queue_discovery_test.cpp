@@ -8,12 +8,12 @@
 #include <string>
 #include <vector>
 
-#include "common/system_calls.h"
 #include "batch/jobvex_binding.h"
+#include "batch/machine_scan.h"
 #include "batch/queue_key.h"
 #include "batch/queue_record.h"
+#include "common/system_calls.h"
 #include "store/config_state.h"
-#include "batch/machine_scan.h"
 #include "tests/batch/recording_service.h"
 #include "tests/support/scratch_registry.h"
 #include "tests/support/scripted_user.h"
@@ -59,7 +59,7 @@ TEST_F(QueueDiscovery, AnyAndAllQueuesOfAProductFromTheirKeys)
     EXPECT_EQ(product_has_any_queue(PRODUCT_MODEL), 1);
     EXPECT_EQ(product_has_all_queues(PRODUCT_MODEL), 1);
 
-    const char *projec[] = {"ZYcreate_model", "ZYcopy_model", "ZYprojec_report", "ZYdelete_model",
+    const char *projec[] = {"ZYcreate_model", "ZYcopy_model",   "ZYprojec_report", "ZYdelete_model",
                             "ZYarchival",     "ZYproject_data", "ZYreport"};
     for (const char *queue : projec)
         make_queue_key(queue);
@@ -204,12 +204,13 @@ TEST_F(QueueDiscovery, MachineScanFillsTheSnapshotProductByProduct)
             asked.push_back(call.queue);
     }
     const std::vector<std::string> expected = {
-        "ZYreport",       "ZYclash_server",  "ZYclash_checker", "ZYapproval_mgr",  "ZYdb_verify",
-        "ZYdesign_checks", "ZYpid_report",   "ZYhline",         "ZYplot",          "ZYcreate_dwg",
-        "ZYdraw_label",   "ZYreference",     "ZYloadeqp",       "ZYeqp_report",    "ZYisoplot",
-        "ZYisocreate",    "ZYmodel_builder", "ZYcreate_model",  "ZYcopy_model",    "ZYprojec_report",
-        "ZYdelete_model", "ZYarchival",      "ZYproject_data",  "ZYreport",        "ZY_TLprop",
-        "ZYreport",       "ZYlabel_builder", "ZYlabel_sender",  "ZYplot_model",    "ZYN2DQUEUE",
-        "ZYarchival"};
+        "ZYreport",        "ZYclash_server",  "ZYclash_checker", "ZYapproval_mgr",
+        "ZYdb_verify",     "ZYdesign_checks", "ZYpid_report",    "ZYhline",
+        "ZYplot",          "ZYcreate_dwg",    "ZYdraw_label",    "ZYreference",
+        "ZYloadeqp",       "ZYeqp_report",    "ZYisoplot",       "ZYisocreate",
+        "ZYmodel_builder", "ZYcreate_model",  "ZYcopy_model",    "ZYprojec_report",
+        "ZYdelete_model",  "ZYarchival",      "ZYproject_data",  "ZYreport",
+        "ZY_TLprop",       "ZYreport",        "ZYlabel_builder", "ZYlabel_sender",
+        "ZYplot_model",    "ZYN2DQUEUE",      "ZYarchival"};
     EXPECT_EQ(asked, expected);
 }

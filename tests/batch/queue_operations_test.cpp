@@ -7,9 +7,9 @@
 #include <string>
 #include <vector>
 
-#include "common/system_calls.h"
 #include "batch/jobvex_binding.h"
 #include "batch/queue_record.h"
+#include "common/system_calls.h"
 #include "tests/batch/recording_service.h"
 #include "tests/support/remote_registry_double.h"
 #include "tests/support/scratch_registry.h"
@@ -20,7 +20,8 @@ namespace {
 typedef std::vector<std::string> Trace;
 
 const char ACCESS_ERROR[] =
-    "KELVORA access error. \nYou do not have privileges to manage queues. \nQueues cannot be Created";
+    "KELVORA access error. \nYou do not have privileges to manage queues. \nQueues cannot be "
+    "Created";
 const char ENTRY[] = "cmd=C:\\windows\\system32\\cmd.exe";
 
 class QueueOperations : public ScratchRegistryTest {
@@ -124,8 +125,8 @@ TEST_F(QueueOperations, SuccessIsReportedWhateverEnableAndStartAnswer)
     recording_service_answer(8, 1);
     EXPECT_EQ(create_pipe_queue("ZYplot", QUEUE_SETTING, "NODE"), 0);
     EXPECT_EQ(create_batch_queue("ZYhline", QUEUE_SETTING, ENTRY), 0);
-    EXPECT_EQ(recording_service_trace(), (Trace{"4 ZYplot", "22 ZYplot", "8 ZYplot", "4 ZYhline",
-                                                "22 ZYhline", "8 ZYhline"}));
+    EXPECT_EQ(recording_service_trace(),
+              (Trace{"4 ZYplot", "22 ZYplot", "8 ZYplot", "4 ZYhline", "22 ZYhline", "8 ZYhline"}));
     EXPECT_TRUE(scripted_user_boxes().empty());
 }
 

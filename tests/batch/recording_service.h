@@ -41,7 +41,11 @@ void recording_service_report_size(DWORD size);
 // Ordinal 12's answer for the queue, spoilt so: its list pointer leads past
 // the block, its entry pointer before the block, or its entry text runs to
 // the block's end without a terminator.
-enum AnswerDamage { LIST_OUTSIDE, ENTRY_OUTSIDE, TEXT_UNENDED };
+enum AnswerDamage {
+    LIST_OUTSIDE,
+    ENTRY_OUTSIDE,
+    TEXT_UNENDED
+};
 void recording_service_damage(const std::string &queue, AnswerDamage damage);
 // A queue the service knows, with its kind and first destination or
 // interpreter entry; its queue key is made too.

@@ -27,10 +27,10 @@ TEST(AbsoluteDirectory, OnlyADriveRootedOrNetworkPath)
         const char *dir;
         int absolute;
     } cases[] = {
-        {"C:\\zy", 1},   {"c:/zy", 1},    {"Z:\\", 1},     {"\\\\srv\\share", 1},
-        {"//srv/x", 1},  {"", 0},         {".", 0},        {"help", 0},
-        {"C:zy", 0},     {"\\zy", 0},     {"/usr/zy", 0},  {"\\\\", 0},
-        {"\\\\\\x", 0},  {"1:\\zy", 0},   {"..\\zy", 0},   {"\"C:\\zy\"", 0},
+        {"C:\\zy", 1},  {"c:/zy", 1},  {"Z:\\", 1},    {"\\\\srv\\share", 1},
+        {"//srv/x", 1}, {"", 0},       {".", 0},       {"help", 0},
+        {"C:zy", 0},    {"\\zy", 0},   {"/usr/zy", 0}, {"\\\\", 0},
+        {"\\\\\\x", 0}, {"1:\\zy", 0}, {"..\\zy", 0},  {"\"C:\\zy\"", 0},
     };
     for (const auto &c : cases)
         EXPECT_EQ(is_absolute_directory(c.dir), c.absolute) << c.dir;

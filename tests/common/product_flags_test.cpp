@@ -18,7 +18,10 @@ void write_flag(ProductCode code, int32_t value)
 
 class ProductFlags : public ::testing::Test {
 protected:
-    void SetUp() override { product_flag(FLAG_READ, FLAGS_ALL, nullptr); }
+    void SetUp() override
+    {
+        product_flag(FLAG_READ, FLAGS_ALL, nullptr);
+    }
 };
 
 }  // namespace

@@ -5,12 +5,12 @@
 #include <string>
 #include <vector>
 
+#include "batch/products_lacking_queues.h"
 #include "common/product_flags.h"
 #include "common/resource_ids.h"
-#include "batch/products_lacking_queues.h"
 #include "store/config_state.h"
-#include "tests/support/workstation_fixture.h"
 #include "tests/support/scripted_user.h"
+#include "tests/support/workstation_fixture.h"
 
 namespace {
 
@@ -116,8 +116,8 @@ TEST_F(MainDialog, StartUpOffersInstalledProductsThatLackAQueue)
         for (const ProductEntry &entry : ProductCatalogue)  // the tick is loaded
             EXPECT_NE(SendDlgItemMessageA(dialog, entry.check_mark_id, STM_GETICON, 0, 0), 0);
         EXPECT_EQ(control_text(dialog, IDC_CONFIGURED_GROUP), "Product Being Configured: NONE");
-        for (int id : {IDC_QUEUE_LABEL, IDC_QUEUE_LIST, IDC_REMOTE_NODE, IDC_NODE_LIST,
-                       IDC_OVERWRITE})
+        for (int id :
+             {IDC_QUEUE_LABEL, IDC_QUEUE_LIST, IDC_REMOTE_NODE, IDC_NODE_LIST, IDC_OVERWRITE})
             EXPECT_FALSE(control_enabled(dialog, id)) << id;
         EXPECT_TRUE(control_visible(dialog, IDC_OVERWRITE));
         EXPECT_TRUE(combo_entries(dialog, IDC_NODE_LIST).empty());
@@ -262,10 +262,10 @@ TEST_F(MainDialog, ProductClickedTwiceStaysConfiguredButLosesItsMark)
         [](HWND dialog) {
             click(dialog, IDC_PRODUCT_PROJEC);
             EXPECT_FALSE(control_checked(dialog, IDC_PRODUCT_CLASH));
-            EXPECT_EQ(combo_entries(dialog, IDC_QUEUE_LIST),
-                      (Texts{"ALL", "ZYcreate_model", "ZYcopy_model", "ZYprojec_report",
-                             "ZYdelete_model", "ZYarchival", "ZYproject_data", "ZYreport",
-                             "ZY_TLprop"}));
+            EXPECT_EQ(
+                combo_entries(dialog, IDC_QUEUE_LIST),
+                (Texts{"ALL", "ZYcreate_model", "ZYcopy_model", "ZYprojec_report", "ZYdelete_model",
+                       "ZYarchival", "ZYproject_data", "ZYreport", "ZY_TLprop"}));
             EXPECT_EQ(visible_marks(dialog), std::vector<int>{PROJEC});
             click(dialog, IDC_CANCEL_BUTTON);
         },
@@ -505,8 +505,8 @@ TEST_F(MainDialog, ClearingEnableAllRestrictsProductsAndEmptiesTheEditor)
         EXPECT_EQ(edit_records[MODEL].selected, 0);
         EXPECT_EQ(edit_records[CLASH].selected, 1);
         EXPECT_EQ(control_text(dialog, IDC_CONFIGURED_GROUP), "Product Being Configured: NONE");
-        for (int id : {IDC_QUEUE_LABEL, IDC_QUEUE_LIST, IDC_REMOTE_NODE, IDC_NODE_LIST,
-                       IDC_OVERWRITE})
+        for (int id :
+             {IDC_QUEUE_LABEL, IDC_QUEUE_LIST, IDC_REMOTE_NODE, IDC_NODE_LIST, IDC_OVERWRITE})
             EXPECT_FALSE(control_enabled(dialog, id)) << id;
         EXPECT_TRUE(combo_entries(dialog, IDC_NODE_LIST).empty());
         EXPECT_EQ(current_product, MODEL);

@@ -55,7 +55,8 @@ protected:
 
 // A member slot of the report queue, or the ALL slot of ZY_Clash or
 // ZY_Report, given a node.
-class SharedReportQueue : public SharedQueues, public testing::WithParamInterface<std::pair<int, int>> {};
+class SharedReportQueue : public SharedQueues,
+                          public testing::WithParamInterface<std::pair<int, int>> {};
 
 TEST_P(SharedReportQueue, ReachesEveryMemberFromAnyMemberOrAllSlot)
 {

@@ -7,15 +7,14 @@
 // moment after its Yes leaves the file whole, the old or the new; and a
 // third program that replaces the file every millisecond never sees one of
 // its versions put back over a newer one, nor a moment without the file.
+#include <windows.h>
+
+#include <algorithm>
 #include <atomic>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
 #include <vector>
-
-#include <windows.h>
-
-#include <algorithm>
 
 #include "common/resource_ids.h"
 #include "tests/e2e/workstation_test.h"

@@ -95,8 +95,7 @@ int typical_run(const std::string &trellis, const std::string &shots, bool quiet
 
     HWND dialog = wait_ready_window(session.user, "ZYN Queue Creation", WAIT_MS);
     DWORD exit_code = 255;
-    if (dialog == nullptr && quiet && wait_program_exit(&run, 0, &exit_code) &&
-        exit_code == 4) {
+    if (dialog == nullptr && quiet && wait_program_exit(&run, 0, &exit_code) && exit_code == 4) {
         printf("trellis.exe -q ended with exit code 4: no installed product lacks a queue\n\n");
         user_detach(&session.user);
         end_program(&run);
@@ -110,8 +109,7 @@ int typical_run(const std::string &trellis, const std::string &shots, bool quiet
         end_program(&run);
         return 1;
     }
-    printf("%d. trellis.exe%s shows \"ZYN Queue Creation\"\n", ++session.step,
-           quiet ? " -q" : "");
+    printf("%d. trellis.exe%s shows \"ZYN Queue Creation\"\n", ++session.step, quiet ? " -q" : "");
     shoot(&session, "main-dialog");
 
     if (!control_enabled(dialog, IDC_PRODUCT_CLASH)) {
@@ -134,14 +132,12 @@ int typical_run(const std::string &trellis, const std::string &shots, bool quiet
     shoot(&session, "node-srv1");
     step(&session, "click OK", click_control(&session.user, dialog, IDC_OK_BUTTON),
          Settled::BOX_OPEN);
-    if (!answer_box(&session, "save-question", "Save configuration data to queue.lst file?",
-                    IDYES))
+    if (!answer_box(&session, "save-question", "Save configuration data to queue.lst file?", IDYES))
         session.failed = true;
 
     HWND progress = wait_visible_window(session.user, "ZYN Create Queues Message", 3000);
     if (progress != nullptr) {
-        printf("%d. the queues are created under \"ZYN Create Queues Message\"\n",
-               ++session.step);
+        printf("%d. the queues are created under \"ZYN Create Queues Message\"\n", ++session.step);
         shoot(&session, "creating-queues");
     }
     for (HWND box; (box = wait_message_box(session.user, 500)) != nullptr;) {

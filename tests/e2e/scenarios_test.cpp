@@ -15,8 +15,9 @@ namespace {
 
 const char NOTHING_SELECTED[] =
     "No Products Selected for queue creation.\nExit Queue configuration Utility?";
-const char ACCESS_ERROR[] = "KELVORA access error. \nYou do not have privileges to manage "
-                            "queues. \nQueues cannot be Created";
+const char ACCESS_ERROR[] =
+    "KELVORA access error. \nYou do not have privileges to manage "
+    "queues. \nQueues cannot be Created";
 const char SERVICE_MISSING[] =
     "NQS is not Installed in this workstation. \n Note that batch "
     "services WILL NOT be available.\n\nPlease see Administrator for "
@@ -65,7 +66,6 @@ protected:
         USER_DOES(type_into_combo(&user, dialog, IDC_NODE_LIST, "SRV1"));
         USER_DOES(move_focus_on(&user, dialog));
     }
-
 };
 
 #define EXPECT_NO_QUEUES() EXPECT_EQ(describe_queues(service_queues()), "")
@@ -283,7 +283,8 @@ TEST_F(TrellisScenario, MissingBatchServiceWarnsOnlyAYoungInstallation)
         SCOPED_TRACE(c.age_days);
         RegDeleteTreeA(HKEY_LOCAL_MACHINE, SERVICE_KEY);
         RegDeleteKeyA(HKEY_LOCAL_MACHINE, SERVICE_KEY);
-        registry_set_dword(SHELL_KEY, "InstallDate", (DWORD)time(nullptr) - c.age_days * SECONDS_PER_DAY);
+        registry_set_dword(SHELL_KEY, "InstallDate",
+                           (DWORD)time(nullptr) - c.age_days * SECONDS_PER_DAY);
         start_trellis();
         if (c.warned)
             EXPECT_BOX("ZYShell Warning", SERVICE_MISSING, IDOK);

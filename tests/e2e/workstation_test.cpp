@@ -71,8 +71,7 @@ void WorkstationTest::start_trellis_for_project(const BuiltBinaries &built,
 
 void WorkstationTest::start_program(
     const std::string &program, const std::string &arguments, const std::string &directory,
-    const std::vector<std::pair<std::string, std::string>> &environment, const char *file,
-    int line)
+    const std::vector<std::pair<std::string, std::string>> &environment, const char *file, int line)
 {
     LaunchRequest request{program, arguments, directory, environment, output_file};
     DWORD error = 0;
@@ -88,9 +87,9 @@ HWND WorkstationTest::wait_window(const std::string &caption, const char *file, 
     HWND window = wait_ready_window(user, caption, WINDOW_TIMEOUT_MS);
     if (window == nullptr) {
         HWND box = find_message_box(user.process_id);
-        ADD_FAILURE_AT(file, line) << "no window \"" << caption << "\""
-                                   << (box != nullptr ? "; a box is open: " : "")
-                                   << (box != nullptr ? message_box_text(box) : "");
+        ADD_FAILURE_AT(file, line)
+            << "no window \"" << caption << "\"" << (box != nullptr ? "; a box is open: " : "")
+            << (box != nullptr ? message_box_text(box) : "");
     }
     return window;
 }
@@ -149,9 +148,9 @@ void WorkstationTest::expect_box_containing(const std::string &caption, const st
     if (!answer_box(&user, button, &shown_caption, &shown_text, file, line))
         ADD_FAILURE_AT(file, line) << "no box \"" << caption << "\" with \"" << part << "\"";
     else if (shown_caption != caption || shown_text.find(part) == std::string::npos)
-        ADD_FAILURE_AT(file, line) << "box shown: \"" << shown_caption << "\": \"" << shown_text
-                                   << "\"\nexpected:  \"" << caption << "\" with \"" << part
-                                   << "\"";
+        ADD_FAILURE_AT(file, line)
+            << "box shown: \"" << shown_caption << "\": \"" << shown_text << "\"\nexpected:  \""
+            << caption << "\" with \"" << part << "\"";
 }
 
 void WorkstationTest::expect_exit(DWORD code, const char *file, int line)

@@ -84,7 +84,7 @@ protected:
     std::string queue_list;  // its queue.lst
 };
 
-#define START_PROGRAM(program, arguments, directory, environment) \
+#define START_PROGRAM(program, arguments, directory, environment)                                  \
     start_program(program, arguments, directory, environment, __FILE__, __LINE__)
 #define WAIT_WINDOW(caption) wait_window(caption, __FILE__, __LINE__)
 #define USER_DOES(action) expect_settled(action, Settled::IDLE, __FILE__, __LINE__)
@@ -92,7 +92,7 @@ protected:
 #define USER_CLOSES(action) expect_closing(action, __FILE__, __LINE__)
 #define USER_MEETS_BOX(action) expect_settled(action, Settled::BOX_OPEN, __FILE__, __LINE__)
 #define EXPECT_BOX(caption, text, button) expect_box(caption, text, button, __FILE__, __LINE__)
-#define EXPECT_BOX_CONTAINING(caption, part, button) \
+#define EXPECT_BOX_CONTAINING(caption, part, button)                                               \
     expect_box_containing(caption, part, button, __FILE__, __LINE__)
 #define EXPECT_EXIT_CODE(code) expect_exit(code, __FILE__, __LINE__)
 // The batch service holds exactly these queues.

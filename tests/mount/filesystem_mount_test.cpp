@@ -19,7 +19,10 @@ TEST_F(FilesystemMount, ThisMachineAnswersWithThePathItself)
         const char *node;
         const char *path;
     } cases[] = {
-        {"", "/usr/proj/"}, {"   ", "/usr/proj/"}, {"wks1", "e:\\proj\\"}, {"WkS1", "e:\\proj"},
+        {"", "/usr/proj/"},
+        {"   ", "/usr/proj/"},
+        {"wks1", "e:\\proj\\"},
+        {"WkS1", "e:\\proj"},
     };
     for (const Case &c : cases) {
         Mounted m = mount(c.node, c.path);
@@ -161,9 +164,9 @@ TEST_F(FilesystemMount, BareNameOnAnotherNodeNamesTheConnectedRoot)
 TEST_F(FilesystemMount, ExistingConnectionIsReusedAndNotRecorded)
 {
     share("srv1", "PROJ", "E:\\projects");
-    network.connections = {{"", "\\\\srv1\\PROJ"},           // no drive to reuse
+    network.connections = {{"", "\\\\srv1\\PROJ"},  // no drive to reuse
                            {"K:", "\\\\srv1\\OTHER"},
-                           {"H:", "\\\\SRV1\\proj"}};        // found in the second fetch
+                           {"H:", "\\\\SRV1\\proj"}};  // found in the second fetch
     Mounted m = mount("srv1", AREA1);
     EXPECT_EQ(m.result, 1);
     EXPECT_EQ(m.local_path, "H:\\area1\\");
@@ -212,8 +215,9 @@ TEST_F(FilesystemMount, ExtendedErrorGivesTheProvidersText)
     network_accept("\\\\srv1\\PROJ", 1208, "quota exceeded", "Acme Network");
     Mounted m = mount("srv1", AREA1);
     EXPECT_EQ(m.result, 0);
-    EXPECT_EQ(m.message, "Acme Network: quota exceeded Error Mounting RemoteName=\\\\srv1\\PROJ; "
-                         "LocalName=G: RemotePath=e:\\projects\\area1\\");
+    EXPECT_EQ(m.message,
+              "Acme Network: quota exceeded Error Mounting RemoteName=\\\\srv1\\PROJ; "
+              "LocalName=G: RemotePath=e:\\projects\\area1\\");
 }
 
 TEST_F(FilesystemMount, LetterScanTakesRootlessLettersFromAAndMovesOnWhenOneIsTaken)
@@ -261,10 +265,12 @@ TEST_F(FilesystemMount, UnreadableShareListFailsOnTheLastAttempt)
     node("srv1");  // answers, but has no share list
     Mounted m = mount("srv1", AREA1);
     EXPECT_EQ(m.result, 0);
-    EXPECT_EQ(m.message, "Error, maximum supported number of share names exceeded, no matching "
-                         "share name for e:\\projects\\area1\\");
+    EXPECT_EQ(m.message,
+              "Error, maximum supported number of share names exceeded, no matching "
+              "share name for e:\\projects\\area1\\");
     EXPECT_EQ(m.local_path, AREA1);
-    std::vector<std::string> expected = {"G: \\\\srv1\\e:\\projects", "G: \\\\srv1\\e:\\projects\\area1",
+    std::vector<std::string> expected = {"G: \\\\srv1\\e:\\projects",
+                                         "G: \\\\srv1\\e:\\projects\\area1",
                                          "G: \\\\srv1\\e:\\projects\\area1\\"};
     EXPECT_EQ(connect_names(), expected);
 }

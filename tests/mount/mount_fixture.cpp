@@ -53,9 +53,9 @@ void MountTest::share(const std::string &node_name, const std::string &share_nam
             c = (char)tolower((unsigned char)c);
         key = "nodes\\" + lower_name + "\\" + key;
     }
-    std::string data = std::string("CSCFlags=0") + '\0' + "MaxUses=4294967295" + '\0' + "Path=" +
-                       directory + '\0' + "Permissions=0" + '\0' + "Remark=" + '\0' + "Type=0" +
-                       '\0' + '\0';
+    std::string data = std::string("CSCFlags=0") + '\0' + "MaxUses=4294967295" + '\0' +
+                       "Path=" + directory + '\0' + "Permissions=0" + '\0' + "Remark=" + '\0' +
+                       "Type=0" + '\0' + '\0';
     HKEY handle;
     ASSERT_EQ(RegCreateKeyExA(HKEY_LOCAL_MACHINE, key.c_str(), 0, nullptr, 0, KEY_ALL_ACCESS,
                               nullptr, &handle, nullptr),

@@ -82,8 +82,8 @@ TEST(MatchShareDirectory, TrailingBackslashCaseAndWhatMayFollow)
     for (const Case &c : cases) {
         char candidate[MOUNT_PATH_SIZE] = "";
         char remainder[MOUNT_PATH_SIZE] = "";
-        EXPECT_EQ(match_share_directory(c.path, c.directory, candidate, sizeof candidate,
-                                        remainder, sizeof remainder),
+        EXPECT_EQ(match_share_directory(c.path, c.directory, candidate, sizeof candidate, remainder,
+                                        sizeof remainder),
                   c.matches)
             << c.path << " in " << c.directory;
         EXPECT_STREQ(candidate, c.candidate) << c.path << " in " << c.directory;

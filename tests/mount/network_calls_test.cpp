@@ -1,10 +1,10 @@
 // The network provider's calls of zynmount, not replaced: mpr.dll is loaded
 // at the first of them, and each answers what the library itself answers.
+#include "mount/network_calls.h"
+
 #include <windows.h>
 
 #include <gtest/gtest.h>
-
-#include "mount/network_calls.h"
 
 namespace {
 
@@ -18,16 +18,16 @@ TEST(NetworkCalls, LoadTheLibraryAtTheFirstCallAndPassItsAnswersOn)
 {
     ASSERT_EQ(GetModuleHandleA("mpr.dll"), nullptr);
     HANDLE enumeration = nullptr;
-    DWORD opened = network_open_enum(RESOURCE_CONNECTED, RESOURCETYPE_DISK, 0, nullptr,
-                                     &enumeration);
+    DWORD opened =
+        network_open_enum(RESOURCE_CONNECTED, RESOURCETYPE_DISK, 0, nullptr, &enumeration);
     ASSERT_NE(GetModuleHandleA("mpr.dll"), nullptr);
 
     HANDLE direct = nullptr;
     EXPECT_EQ(opened, library_call<decltype(&WNetOpenEnumA)>("WNetOpenEnumA")(
                           RESOURCE_CONNECTED, RESOURCETYPE_DISK, 0, nullptr, &direct));
-    EXPECT_EQ(network_cancel_connection2("Q:", 0, FALSE),
-              library_call<decltype(&WNetCancelConnection2A)>("WNetCancelConnection2A")(
-                  "Q:", 0, FALSE));
+    EXPECT_EQ(
+        network_cancel_connection2("Q:", 0, FALSE),
+        library_call<decltype(&WNetCancelConnection2A)>("WNetCancelConnection2A")("Q:", 0, FALSE));
     DWORD error = 0;
     char text[256] = "";
     char provider[256] = "";

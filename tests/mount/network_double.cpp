@@ -15,9 +15,8 @@ size_t enum_cursor;
 
 std::string lower(std::string text)
 {
-    std::transform(text.begin(), text.end(), text.begin(), [](unsigned char c) {
-        return (char)tolower(c);
-    });
+    std::transform(text.begin(), text.end(), text.begin(),
+                   [](unsigned char c) { return (char)tolower(c); });
     return text;
 }
 
@@ -63,8 +62,8 @@ DWORD WINAPI double_enum_resource(HANDLE enumeration, LPDWORD count, LPVOID buff
         return ERROR_INVALID_HANDLE;
     if (enum_cursor >= network.connections.size())
         return ERROR_NO_MORE_ITEMS;
-    size_t take = std::min<size_t>({network.enum_batch, *count,
-                                    network.connections.size() - enum_cursor});
+    size_t take =
+        std::min<size_t>({network.enum_batch, *count, network.connections.size() - enum_cursor});
     NETRESOURCEA *entries = (NETRESOURCEA *)buffer;
     char *strings = (char *)buffer + take * sizeof(NETRESOURCEA);
     char *end = (char *)buffer + *buffer_size;
@@ -116,8 +115,8 @@ DWORD WINAPI double_add_connection2(LPNETRESOURCEA resource, LPCSTR password, LP
         }
     }
     auto found = network.answers.find(lower(call.remote_name));
-    NetworkAnswer answer = found != network.answers.end() ? found->second
-                                                          : NetworkAnswer{ERROR_BAD_NET_NAME, "", ""};
+    NetworkAnswer answer =
+        found != network.answers.end() ? found->second : NetworkAnswer{ERROR_BAD_NET_NAME, "", ""};
     if (answer.status == NO_ERROR) {
         network.connections.push_back({call.local_name, call.remote_name});
         int bit = letter_bit(call.local_name);
@@ -143,11 +142,10 @@ DWORD WINAPI double_cancel_connection2(LPCSTR name, DWORD flags, BOOL force)
     }
     if (status == NO_ERROR) {
         auto &list = network.connections;
-        list.erase(std::remove_if(list.begin(), list.end(),
-                                  [&](const Connection &c) {
-                                      return lower(c.local_name) == lower(name);
-                                  }),
-                   list.end());
+        list.erase(
+            std::remove_if(list.begin(), list.end(),
+                           [&](const Connection &c) { return lower(c.local_name) == lower(name); }),
+            list.end());
         int bit = letter_bit(name);
         if (bit >= 0) {
             network.drive_mask &= ~(1u << bit);
@@ -247,8 +245,8 @@ void network_only_free(const std::string &letters)
         network_drive_in_use(letter, false);
 }
 
-void network_accept(const std::string &remote_name, DWORD status,
-                    const std::string &provider_text, const std::string &provider)
+void network_accept(const std::string &remote_name, DWORD status, const std::string &provider_text,
+                    const std::string &provider)
 {
     network.answers[lower(remote_name)] = {status, provider_text, provider};
 }

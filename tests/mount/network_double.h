@@ -51,15 +51,15 @@ struct Connection {
 struct NetworkDouble {
     bool machine_readable;
     std::string machine;
-    std::map<std::string, bool> nodes;               // node -> registry reachable
-    std::map<std::string, NetworkAnswer> answers;    // network name, lower case
-    std::vector<Connection> connections;             // in enumeration order
-    unsigned enum_batch;                             // entries per fetch
-    DWORD drive_mask;                                // bit 0 = A:
-    std::map<char, UINT> drive_types;                // beyond the mask's answer
+    std::map<std::string, bool> nodes;                        // node -> registry reachable
+    std::map<std::string, NetworkAnswer> answers;             // network name, lower case
+    std::vector<Connection> connections;                      // in enumeration order
+    unsigned enum_batch;                                      // entries per fetch
+    DWORD drive_mask;                                         // bit 0 = A:
+    std::map<char, UINT> drive_types;                         // beyond the mask's answer
     std::map<std::string, std::deque<DWORD>> cancel_answers;  // default 0
 
-    std::vector<std::string> registry_connects;      // machine names asked, "" for none
+    std::vector<std::string> registry_connects;  // machine names asked, "" for none
     std::vector<ConnectCall> connects;
     std::vector<CancelCall> cancels;
     std::vector<DWORD> sleeps;

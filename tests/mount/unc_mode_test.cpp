@@ -1,10 +1,11 @@
+#include "mount/unc_mode.h"
+
 #include <gtest/gtest.h>
 
 #include <cstdlib>
 #include <string>
 #include <vector>
 
-#include "mount/unc_mode.h"
 #include "tests/mount/mount_fixture.h"
 
 namespace {
@@ -37,8 +38,8 @@ TEST_F(UncMode, GreatestInstalledVersionInByteOrder)
         std::vector<const char *> versions;  // each with a "PathName"
         int enabled;
     } cases[] = {
-        {{"05.01"}, 0}, {{"05.05"}, 1}, {{"05.10"}, 1}, {{"5.5"}, 1},
-        {{}, 0},        {{"05.10", "05.01"}, 1},
+        {{"05.01"}, 0}, {{"05.05"}, 1}, {{"05.10"}, 1},
+        {{"5.5"}, 1},   {{}, 0},        {{"05.10", "05.01"}, 1},
     };
     for (const Case &c : cases) {
         delete_key("SOFTWARE\\Bentley");

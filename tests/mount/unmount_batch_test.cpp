@@ -50,8 +50,8 @@ TEST_F(UnmountInBatch, FailureGoesToTheJobsLogNotToABox)
 
     EXPECT_TRUE(network.boxes.empty());
     EXPECT_EQ(network.closed_descriptors, all_descriptors());
-    std::string text = "2401 - " + system_text(2401) +
-                       " Error Unmounting LocalName=G: RemoteName=\\\\srv1\\PROJ";
+    std::string text =
+        "2401 - " + system_text(2401) + " Error Unmounting LocalName=G: RemoteName=\\\\srv1\\PROJ";
     std::string crlf;
     for (char c : "\nDismount failure: " + text + "\n\n") {
         if (c == '\n')

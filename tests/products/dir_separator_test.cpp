@@ -9,8 +9,12 @@ TEST(DirWithSeparator, AddsTheSeparatorTheTextAlreadyUses)
         const char *expected;
     };
     const Case cases[] = {
-        {"C:\\zy", "C:\\zy\\"}, {"C:\\zy\\", "C:\\zy\\"}, {"/usr/zy", "/usr/zy/"},
-        {"/usr/zy/", "/usr/zy/"}, {"zy", "zy/"}, {"\\\\srv/zy", "\\\\srv/zy\\"},
+        {"C:\\zy", "C:\\zy\\"},
+        {"C:\\zy\\", "C:\\zy\\"},
+        {"/usr/zy", "/usr/zy/"},
+        {"/usr/zy/", "/usr/zy/"},
+        {"zy", "zy/"},
+        {"\\\\srv/zy", "\\\\srv/zy\\"},
         {"", ""},
     };
     for (const Case &c : cases) {

@@ -1,9 +1,10 @@
 #include "products/installation_text.h"
-#include "products/registry_values.h"
 
 #include <gtest/gtest.h>
 
 #include <cstring>
+
+#include "products/registry_values.h"
 
 namespace {
 
@@ -13,8 +14,14 @@ TEST(InstallationText, ReleaseRule)
         const char *version;
         int passes;
     } cases[] = {
-        {"06.00.02.00", 1}, {"07.01.00.00", 1}, {"05.04.01.00", 0}, {"6.0.0", 1},
-        {"06.00", 0},       {"06", 0},          {"", 0},            {"x.y.z", 0},
+        {"06.00.02.00", 1},
+        {"07.01.00.00", 1},
+        {"05.04.01.00", 0},
+        {"6.0.0", 1},
+        {"06.00", 0},
+        {"06", 0},
+        {"", 0},
+        {"x.y.z", 0},
     };
     for (const Case &c : cases)
         EXPECT_EQ(release_at_least_suite(c.version), c.passes) << c.version;

@@ -30,7 +30,10 @@ protected:
     }
 
     // The directory without its trailing backslash.
-    std::string bare_dir() const { return dir.path().substr(0, dir.path().size() - 1); }
+    std::string bare_dir() const
+    {
+        return dir.path().substr(0, dir.path().size() - 1);
+    }
 
     TempDir dir;
 };
@@ -173,8 +176,8 @@ TEST(DirAddBackslash, AppendsOnlyWhenMissing)
         const char *in;
         const char *out;
     };
-    const Case cases[] = {{"C:\\zy", "C:\\zy\\"}, {"C:\\zy\\", "C:\\zy\\"}, {"", "\\"},
-                          {"ZYDIR", "ZYDIR\\"}};
+    const Case cases[] = {
+        {"C:\\zy", "C:\\zy\\"}, {"C:\\zy\\", "C:\\zy\\"}, {"", "\\"}, {"ZYDIR", "ZYDIR\\"}};
     for (const Case &c : cases) {
         char dir[32];
         snprintf(dir, sizeof dir, "%s", c.in);

@@ -172,13 +172,13 @@ TEST(CommonNode, SharedNodeOnlyWhenEveryQueueSlotHoldsTheSameText)
         const char *slot0;
     };
     const Case cases[] = {
-        {2, {"old", "A"}, 1, "A"},                       // one queue
-        {2, {"old", ""}, 1, ""},                         // one local queue
-        {4, {"old", "A", "A", "A"}, 1, "A"},             // all the same
-        {4, {"old", "A", "B", "B"}, 0, ""},              // ZYreport elsewhere
-        {4, {"old", "srv", "SRV", "srv"}, 0, ""},        // letter case counts
-        {5, {"old", "", "", "", ""}, 1, ""},             // all local
-        {5, {"old", "A", "A", "A", "B"}, 0, ""},         // last one differs
+        {2, {"old", "A"}, 1, "A"},                 // one queue
+        {2, {"old", ""}, 1, ""},                   // one local queue
+        {4, {"old", "A", "A", "A"}, 1, "A"},       // all the same
+        {4, {"old", "A", "B", "B"}, 0, ""},        // ZYreport elsewhere
+        {4, {"old", "srv", "SRV", "srv"}, 0, ""},  // letter case counts
+        {5, {"old", "", "", "", ""}, 1, ""},       // all local
+        {5, {"old", "A", "A", "A", "B"}, 0, ""},   // last one differs
     };
     for (const Case &c : cases) {
         NodeSlots nodes = {};
@@ -197,8 +197,12 @@ TEST(AnyQueueFlag, SlotZeroTellsWhetherAnyQueueFlagIsSet)
         int expected;
     };
     const Case cases[] = {
-        {2, {0, 1}, 1}, {2, {1, 0}, 0}, {4, {0, 1, 0, 0}, 1},
-        {4, {1, 0, 0, 0}, 0}, {9, {0, 0, 0, 0, 0, 0, 0, 0, 1}, 1}, {3, {0, 0, 0, 1}, 0},
+        {2, {0, 1}, 1},
+        {2, {1, 0}, 0},
+        {4, {0, 1, 0, 0}, 1},
+        {4, {1, 0, 0, 0}, 0},
+        {9, {0, 0, 0, 0, 0, 0, 0, 0, 1}, 1},
+        {3, {0, 0, 0, 1}, 0},
     };
     for (const Case &c : cases) {
         int32_t flags[MAX_QUEUE_SLOTS];

@@ -23,13 +23,13 @@ TEST(ProjectNames, ControlFileLinesSetTheNamesLaterOnesWinning)
     ProjectNames start = {"d:\\env\\", "envnode"};
     // A line longer than a piece is read as two pieces: its tail, which
     // here looks like an assignment of its own, counts as a line.
-    std::string long_line =
-        "# " + std::string(129, '-') + "$ENV{'PROJ_ADDR'} = 'tail';\n";
-    ProjectNames got = read_names("$ENV{'PROJ_FILE'} = 'e:\\a\\';\r\n"
-                                  "$ENV{'PROJ_FILE'}='ignored';\n"
-                                  "$ENV{'PROJ_FILE'} = '/usr2/proj1/';\n" +
-                                      long_line,
-                                  start);
+    std::string long_line = "# " + std::string(129, '-') + "$ENV{'PROJ_ADDR'} = 'tail';\n";
+    ProjectNames got = read_names(
+        "$ENV{'PROJ_FILE'} = 'e:\\a\\';\r\n"
+        "$ENV{'PROJ_FILE'}='ignored';\n"
+        "$ENV{'PROJ_FILE'} = '/usr2/proj1/';\n" +
+            long_line,
+        start);
     EXPECT_STREQ(got.file, "/usr2/proj1/");
     EXPECT_STREQ(got.address, "tail");
 

@@ -1,5 +1,4 @@
 #include "store/queue_list_content.h"
-#include "store/queue_list_bytes.h"
 
 #include <gtest/gtest.h>
 
@@ -7,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "store/queue_list_bytes.h"
 #include "tests/store/queue_list_example.h"
 
 namespace {
@@ -75,23 +75,38 @@ struct WriteCase {
 };
 
 const WriteCase WRITE_CASES[] = {
-    {"one node for all", PRODUCT_CLASH, {"serverA", "serverA", "serverA", "serverA"},
-     "node=serverA\n", {"serverA", "serverA", "serverA", "serverA"}},
-    {"no product node, every queue its own", PRODUCT_CLASH, {"", "serverB", "serverB", "serverB"},
+    {"one node for all",
+     PRODUCT_CLASH,
+     {"serverA", "serverA", "serverA", "serverA"},
+     "node=serverA\n",
+     {"serverA", "serverA", "serverA", "serverA"}},
+    {"no product node, every queue its own",
+     PRODUCT_CLASH,
+     {"", "serverB", "serverB", "serverB"},
      "node=\nZYreport=serverB\nZYclash_server=serverB\nZYclash_checker=serverB\n",
      {"", "serverB", "serverB", "serverB"}},
-    {"a local queue among remote ones", PRODUCT_DRAW,
-     {"serverB", "serverB", "", "serverB", "serverB"}, "node=serverB\nZYplot=\n",
+    {"a local queue among remote ones",
+     PRODUCT_DRAW,
+     {"serverB", "serverB", "", "serverB", "serverB"},
+     "node=serverB\nZYplot=\n",
      {"serverB", "serverB", "", "serverB", "serverB"}},
-    {"last queue elsewhere", PRODUCT_DRAW, {"serverB", "serverB", "serverB", "serverB", "serverA"},
+    {"last queue elsewhere",
+     PRODUCT_DRAW,
+     {"serverB", "serverB", "serverB", "serverB", "serverA"},
      "node=serverB\nZYdraw_label=serverA\n",
      {"serverB", "serverB", "serverB", "serverB", "serverA"}},
-    {"trailing empty queue takes the product node on reading", PRODUCT_DATA, {"serverA", ""},
-     "node=serverA\n", {"serverA", "serverA"}},
-    {"letter case counts as a difference", PRODUCT_CLASH,
-     {"serverA", "serverA", "SERVERA", "serverA"}, "node=serverA\nZYclash_server=SERVERA\n",
+    {"trailing empty queue takes the product node on reading",
+     PRODUCT_DATA,
+     {"serverA", ""},
+     "node=serverA\n",
+     {"serverA", "serverA"}},
+    {"letter case counts as a difference",
+     PRODUCT_CLASH,
+     {"serverA", "serverA", "SERVERA", "serverA"},
+     "node=serverA\nZYclash_server=SERVERA\n",
      {"serverA", "serverA", "SERVERA", "serverA"}},
-    {"nine slots", PRODUCT_PROJEC,
+    {"nine slots",
+     PRODUCT_PROJEC,
      {"n0", "n0", "n2", "n0", "n4", "", "n0", "n7", "n0"},
      "node=n0\nZYcopy_model=n2\nZYdelete_model=n4\nZYarchival=\nZYreport=n7\n",
      {"n0", "n0", "n2", "n0", "n4", "", "n0", "n7", "n0"}},
@@ -99,7 +114,10 @@ const WriteCase WRITE_CASES[] = {
 
 class QueueListWriter : public ::testing::TestWithParam<WriteCase> {
 protected:
-    void SetUp() override { transfer_queue_config(CONFIG_LOAD, PRODUCT_ALL, nullptr, nullptr); }
+    void SetUp() override
+    {
+        transfer_queue_config(CONFIG_LOAD, PRODUCT_ALL, nullptr, nullptr);
+    }
 };
 
 }  // namespace

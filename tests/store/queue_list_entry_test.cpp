@@ -22,7 +22,8 @@ const char CAPTION[] = "ZYN Queue Creation message";
 const UINT QUESTION_FLAGS = MB_YESNO | MB_ICONWARNING | MB_DEFBUTTON2;
 const char OLD_CONTENT[] = "[ZY_Clash Queues]\r\nnode=oldserver\r\n";
 const char OTHER_CONTENT[] = "[ZY_Clash Queues]\r\nnode=otherworkstation\r\n";
-const char KEPT[] = "Replacing the file: You chose to keep it as it is.\nThe file was left unchanged.";
+const char KEPT[] =
+    "Replacing the file: You chose to keep it as it is.\nThe file was left unchanged.";
 
 // Another program holding the file open without sharing it, as an editor
 // or a backup does for a moment.
@@ -32,7 +33,10 @@ struct HeldOpen {
                              FILE_ATTRIBUTE_NORMAL, nullptr))
     {
     }
-    ~HeldOpen() { release(); }
+    ~HeldOpen()
+    {
+        release();
+    }
     void release()
     {
         if (handle != INVALID_HANDLE_VALUE)
@@ -75,7 +79,10 @@ protected:
         store_example_nodes();
         write_queue_list();
     }
-    std::vector<std::string> project_files() { return names_in(project); }
+    std::vector<std::string> project_files()
+    {
+        return names_in(project);
+    }
 
     TempDir dir;
     std::string project;
@@ -84,9 +91,24 @@ protected:
 
 // What stands at the path before the read, what happens between the read
 // and the save, and what the user answers.
-enum Before { NO_FILE, OLD_FILE, OLD_FILE_HELD_DURING_READ, DIRECTORY };
-enum Between { NOTHING, OTHER_WRITES_IT, HELD_DURING_SAVE, MADE_READ_ONLY };
-enum After { HOLDS_NEW, HOLDS_OLD, HOLDS_OTHER, STILL_DIRECTORY };
+enum Before {
+    NO_FILE,
+    OLD_FILE,
+    OLD_FILE_HELD_DURING_READ,
+    DIRECTORY
+};
+enum Between {
+    NOTHING,
+    OTHER_WRITES_IT,
+    HELD_DURING_SAVE,
+    MADE_READ_ONLY
+};
+enum After {
+    HOLDS_NEW,
+    HOLDS_OLD,
+    HOLDS_OTHER,
+    STILL_DIRECTORY
+};
 
 struct SaveCase {
     const char *name;
@@ -206,8 +228,9 @@ TEST_F(QueueListEntryPoints, CtrlZAndNulBytesEndNothing)
 {
     // Ctrl-Z once ended a text-mode read; a value holding NUL is ignored,
     // never kept cut at the NUL.
-    const char bytes[] = "[ZY_Clash Queues]\r\n\x1a\r\nnode=serverA\r\nZYreport=serv\0erB\r\n"
-                         "\x1a[ZY_Draw Queues]\r\n[ZY_Draw Queues]\r\nnode=serverC\r\n";
+    const char bytes[] =
+        "[ZY_Clash Queues]\r\n\x1a\r\nnode=serverA\r\nZYreport=serv\0erB\r\n"
+        "\x1a[ZY_Draw Queues]\r\n[ZY_Draw Queues]\r\nnode=serverC\r\n";
     dir.write_file("project\\queue.lst", std::string(bytes, sizeof bytes - 1));
     read_queue_list();
     for (int k = 0; k < 4; k++)
@@ -215,7 +238,8 @@ TEST_F(QueueListEntryPoints, CtrlZAndNulBytesEndNothing)
     EXPECT_EQ(node_of(PRODUCT_DRAW, 4), "serverC");
     write_queue_list();
     EXPECT_TRUE(scripted_user_boxes().empty());
-    EXPECT_NE(read_file_bytes(path).find("[ZY_Draw Queues]\r\nnode=serverC\r\n"), std::string::npos);
+    EXPECT_NE(read_file_bytes(path).find("[ZY_Draw Queues]\r\nnode=serverC\r\n"),
+              std::string::npos);
 }
 
 TEST_F(QueueListEntryPoints, AttributesOfTheOldFileAreKept)

@@ -1,4 +1,3 @@
-#include "store/queue_list_bytes.h"
 #include "store/queue_list_lines.h"
 
 #include <gtest/gtest.h>
@@ -9,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "store/queue_list_bytes.h"
 #include "tests/store/queue_list_example.h"
 
 namespace {
@@ -73,48 +73,60 @@ std::string long_line_200()
 }
 
 // A NUL inside a value, a key and a header word; one after a value's blank.
-const char NUL_LINES[] = "[ZY_Clash Queues]\nnode=serverA\nZYreport=serv\0erB\nnode=x\0\n"
-                         "ZYclash_server=serverC \0note\nno\0de=serverE\n"
-                         "[ZY_Cl\0ash Queues]\nnode=serverD\n";
+const char NUL_LINES[] =
+    "[ZY_Clash Queues]\nnode=serverA\nZYreport=serv\0erB\nnode=x\0\n"
+    "ZYclash_server=serverC \0note\nno\0de=serverE\n"
+    "[ZY_Cl\0ash Queues]\nnode=serverD\n";
 
 const ReadCase READ_CASES[] = {
     {"empty file", "", {}},
     {"comments and blank lines only", "# note\n; note\n\n\r\n   \n", {}},
-    {"NODE in capitals, value keeps its case", "[ZY_Clash Queues]\nNODE=serverA\n",
+    {"NODE in capitals, value keeps its case",
+     "[ZY_Clash Queues]\nNODE=serverA\n",
      {{PRODUCT_CLASH, 0, 3, "serverA"}}},
     {"blanks around = are ignored", "[ZY_Clash Queues]\nnode = serverA\nZYreport =serverB\n", {}},
-    {"indented queue line", "[ZY_Report Queues]\n   ZYreport=serverA\n",
+    {"indented queue line",
+     "[ZY_Report Queues]\n   ZYreport=serverA\n",
      {{PRODUCT_REPORT, 1, 1, "serverA"}}},
     {"indented node line with blanks around = empties the product",
-     "[ZY_Clash Queues]\nnode=serverA\n  node = serverB\n", {}},
-    {"value followed by a comment", "[ZY_Draw Queues]\nZYplot=serverA # moved\n",
+     "[ZY_Clash Queues]\nnode=serverA\n  node = serverB\n",
+     {}},
+    {"value followed by a comment",
+     "[ZY_Draw Queues]\nZYplot=serverA # moved\n",
      {{PRODUCT_DRAW, 2, 2, "serverA"}}},
     {"values starting with # or ; are empty",
      "[ZY_Draw Queues]\nnode=serverA\nZYhline=#serverB\nZYplot=;serverB\n",
      {{PRODUCT_DRAW, 0, 4, "serverA"}, {PRODUCT_DRAW, 1, 2, ""}}},
     {"tab-indented line is ignored", "[ZY_Clash Queues]\n\tnode=serverA\n", {}},
     {"header without Queues selects nothing", "[ZY_Clash]\nnode=serverA\n", {}},
-    {"only the text after the first _ counts", "[abc_CLASH whatever]\nnode=serverA\n",
+    {"only the text after the first _ counts",
+     "[abc_CLASH whatever]\nnode=serverA\n",
      {{PRODUCT_CLASH, 0, 3, "serverA"}}},
-    {"2d selects ZYN2D", "[ZY_2d Queues]\nZYN2DQUEUE=serverA\nzyarchival=serverB\n",
+    {"2d selects ZYN2D",
+     "[ZY_2d Queues]\nZYN2DQUEUE=serverA\nzyarchival=serverB\n",
      {{PRODUCT_ZYN2D, 1, 1, "serverA"}, {PRODUCT_ZYN2D, 2, 2, "serverB"}}},
     {"unknown product word ends the section",
      "[ZY_Clash Queues]\nnode=serverA\n[ZY_Nothing Queues]\nnode=serverB\n[]\nnode=serverC\n",
      {{PRODUCT_CLASH, 0, 3, "serverA"}}},
     {"node line before any header", "node=serverA\nZYreport=serverA\n[ZY_Clash Queues]\n", {}},
-    {"ZYdraw_label sets slot 4", "[ZY_Draw Queues]\nZYdraw_label=serverC\n",
+    {"ZYdraw_label sets slot 4",
+     "[ZY_Draw Queues]\nZYdraw_label=serverC\n",
      {{PRODUCT_DRAW, 4, 4, "serverC"}}},
     {"shared queue name sets only the current section's slot",
-     "[ZY_Projec Queues]\nZYreport=serverA\n", {{PRODUCT_PROJEC, 7, 7, "serverA"}}},
+     "[ZY_Projec Queues]\nZYreport=serverA\n",
+     {{PRODUCT_PROJEC, 7, 7, "serverA"}}},
     {"key of another product is ignored", "[ZY_Clash Queues]\nZYplot=serverA\n", {}},
     {"a later node line overrides queue lines",
-     "[ZY_Clash Queues]\nZYreport=serverA\nnode=serverB\n", {{PRODUCT_CLASH, 0, 3, "serverB"}}},
+     "[ZY_Clash Queues]\nZYreport=serverA\nnode=serverB\n",
+     {{PRODUCT_CLASH, 0, 3, "serverB"}}},
     {"sections repeated and in any order",
      "[ZY_Shell Queues]\nnode=serverA\n[ZY_Clash Queues]\nnode=serverC\n"
      "[ZY_Shell Queues]\nZYplot_model=serverB\n",
-     {{PRODUCT_SHELL, 0, 0, "serverA"}, {PRODUCT_SHELL, 1, 1, "serverB"},
+     {{PRODUCT_SHELL, 0, 0, "serverA"},
+      {PRODUCT_SHELL, 1, 1, "serverB"},
       {PRODUCT_CLASH, 0, 3, "serverC"}}},
-    {"200-character line read as 131 + 69", "[ZY_Clash Queues]\n" + long_line_200(),
+    {"200-character line read as 131 + 69",
+     "[ZY_Clash Queues]\n" + long_line_200(),
      {{PRODUCT_CLASH, 0, 3, "serverA"}}},
     {"CR LF line ends, last line without line end gives an empty value",
      "[ZY_Clash Queues]\r\nnode=serverA\r\nZYreport=",
@@ -123,9 +135,11 @@ const ReadCase READ_CASES[] = {
      "[ZY_Clash Queues]\nnode=serverA\nZYreport=abcdefghijklmnopqrs\n"
      "ZYclash_server=abcdefghijklmnopqrst\nnode=abcdefghijklmnopqrst\n",
      {{PRODUCT_CLASH, 0, 3, "serverA"}, {PRODUCT_CLASH, 1, 1, "abcdefghijklmnopqrs"}}},
-    {"value starting with a tab is empty", "[ZY_Clash Queues]\nnode=serverA\nZYreport=\tserverB\n",
+    {"value starting with a tab is empty",
+     "[ZY_Clash Queues]\nnode=serverA\nZYreport=\tserverB\n",
      {{PRODUCT_CLASH, 0, 3, "serverA"}, {PRODUCT_CLASH, 1, 1, ""}}},
-    {"Ctrl-Z is a byte like any other", "[ZY_Clash Queues]\r\n\x1a\r\nnode=serverA\x1a\r\n\x1a"
+    {"Ctrl-Z is a byte like any other",
+     "[ZY_Clash Queues]\r\n\x1a\r\nnode=serverA\x1a\r\n\x1a"
      "[ZY_Draw Queues]\r\n[ZY_Draw Queues]\r\nZYplot=serverB\r\n",
      {{PRODUCT_CLASH, 0, 3, "serverA"}, {PRODUCT_DRAW, 2, 2, "serverB"}}},
     {"a value holding NUL is ignored; NUL after the value's blank is not",
@@ -224,12 +238,11 @@ TEST(QueueListReaderPieces, CutAsATextModeReadWouldCutThem)
     for (size_t length = 125; length <= 136; length++) {
         for (bool lone_return : {false, true}) {
             for (const char *end : ends) {
-                std::string filler = lone_return
-                                         ? std::string(length - 1, 'x') + "\r"
-                                         : std::string(length, 'x');
+                std::string filler =
+                    lone_return ? std::string(length - 1, 'x') + "\r" : std::string(length, 'x');
                 std::string node = "node=SRV" + std::to_string(length);
-                std::string bytes = "[ZY_Clash Queues]\r\n" + filler + node + end + filler +
-                                    end + "ZYreport=" + node.substr(5) + end;
+                std::string bytes = "[ZY_Clash Queues]\r\n" + filler + node + end + filler + end +
+                                    "ZYreport=" + node.substr(5) + end;
                 for (size_t block : {size_t(1), size_t(7), size_t(16384)}) {
                     SCOPED_TRACE(testing::Message() << "length " << length << " lone CR "
                                                     << lone_return << " block " << block);
@@ -303,8 +316,15 @@ TEST(TrimTrailingControls, RemovesOnlyControlCharactersAtTheEnd)
         const char *in;
         const char *out;
     } cases[] = {
-        {"serverA\r\n", "serverA"}, {"serverA \t", "serverA "}, {"\r\n\t\x7f", ""},
-        {"", ""},                   {"a\x01" "b", "a\x01" "b"}, {"s\xe9", "s\xe9"},
+        {"serverA\r\n", "serverA"},
+        {"serverA \t", "serverA "},
+        {"\r\n\t\x7f", ""},
+        {"", ""},
+        {"a\x01"
+         "b",
+         "a\x01"
+         "b"},
+        {"s\xe9", "s\xe9"},
     };
     for (const auto &c : cases) {
         char text[32];

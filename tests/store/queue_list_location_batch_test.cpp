@@ -1,12 +1,11 @@
 // A mount failure in a batch job: this program runs with ENVIRONMENT=BATCH.
-#include "store/queue_list_location.h"
-
 #include <gtest/gtest.h>
 
 #include <cstdlib>
 #include <string>
 
 #include "common/system_calls.h"
+#include "store/queue_list_location.h"
 #include "tests/support/scripted_user.h"
 
 namespace {
@@ -28,7 +27,8 @@ TEST(LocateQueueListInBatch, MountFailureGoesToStandardOutputOnly)
         << reason;
     EXPECT_TRUE(scripted_user_boxes().empty());
     EXPECT_EQ(out.rfind("\nMount failure: ", 0), 0u) << out;
-    EXPECT_NE(out.find("Error Mounting RemoteName=\\\\srv1\\e:\\projects"), std::string::npos) << out;
+    EXPECT_NE(out.find("Error Mounting RemoteName=\\\\srv1\\e:\\projects"), std::string::npos)
+        << out;
     EXPECT_EQ(out.substr(out.size() - 2), "\n\n");
     restore_system_calls();
 }

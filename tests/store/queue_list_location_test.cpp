@@ -44,7 +44,10 @@ public:
         old_ = old;
         SetEnvironmentVariableA("PATH", (dir + ";" + old_).c_str());
     }
-    ~LibraryFolderOnPath() { SetEnvironmentVariableA("PATH", old_.c_str()); }
+    ~LibraryFolderOnPath()
+    {
+        SetEnvironmentVariableA("PATH", old_.c_str());
+    }
 
 private:
     std::string old_;

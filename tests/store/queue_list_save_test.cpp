@@ -19,8 +19,8 @@
 #include "store/queue_list_side_files.h"
 #include "tests/store/queue_list_example.h"
 #include "tests/support/scripted_user.h"
-#include "tests/support/temp_dir.h"
 #include "tests/support/system_text.h"
+#include "tests/support/temp_dir.h"
 
 namespace {
 

@@ -75,7 +75,8 @@ void ScratchRegistryTest::delete_key(const std::string &key)
 bool ScratchRegistryTest::key_exists(const std::string &key)
 {
     HKEY handle;
-    if (RegOpenKeyExA(HKEY_LOCAL_MACHINE, key.c_str(), 0, KEY_QUERY_VALUE, &handle) != ERROR_SUCCESS)
+    if (RegOpenKeyExA(HKEY_LOCAL_MACHINE, key.c_str(), 0, KEY_QUERY_VALUE, &handle) !=
+        ERROR_SUCCESS)
         return false;
     RegCloseKey(handle);
     return true;

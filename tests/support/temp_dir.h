@@ -11,7 +11,10 @@ struct TempDir {
     TempDir &operator=(const TempDir &) = delete;
 
     // Full path ending with a backslash.
-    const std::string &path() const { return path_; }
+    const std::string &path() const
+    {
+        return path_;
+    }
     // Writes a file (binary, bytes as given) below the directory, making
     // the directories on the way; returns its full path.
     std::string write_file(const std::string &relative, const std::string &bytes) const;

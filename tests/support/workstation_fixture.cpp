@@ -7,9 +7,9 @@
 
 #include "common/product_flags.h"
 #include "common/program_instance.h"
+#include "common/resource_ids.h"
 #include "common/system_calls.h"
 #include "dialog/main_dialog.h"
-#include "common/resource_ids.h"
 #include "tests/support/product_executables.h"
 #include "tests/support/scripted_user.h"
 

@@ -27,7 +27,10 @@ protected:
     // destination ("\\NODE\queue" or "queue@NODE") a pipe queue.
     void make_queue(const std::string &name, const std::string &destination = "");
     void make_all_queues(ProductCode code);
-    std::string queue_list_path() const { return project.path() + "queue.lst"; }
+    std::string queue_list_path() const
+    {
+        return project.path() + "queue.lst";
+    }
 
     TempDir project;
     TempDir install_dir;

@@ -57,8 +57,7 @@ bool save_program_bmp(const std::string &path, DWORD process_id)
     HDC memory = CreateCompatibleDC(screen_dc);
     HBITMAP bitmap = CreateCompatibleBitmap(screen_dc, width, height);
     HGDIOBJ previous = SelectObject(memory, bitmap);
-    bool copied =
-        BitBlt(memory, 0, 0, width, height, screen_dc, area.left, area.top, SRCCOPY) != 0;
+    bool copied = BitBlt(memory, 0, 0, width, height, screen_dc, area.left, area.top, SRCCOPY) != 0;
     SelectObject(memory, previous);
     bool saved = copied && write_bmp(path, memory, bitmap, width, height);
     DeleteObject(bitmap);

@@ -52,7 +52,8 @@ void user_attach(ScreenUser *user, const ProgramRun &run)
 
 void user_detach(ScreenUser *user)
 {
-    if (user->pending != nullptr && WaitForSingleObject(user->pending->thread, 2000) == WAIT_OBJECT_0) {
+    if (user->pending != nullptr &&
+        WaitForSingleObject(user->pending->thread, 2000) == WAIT_OBJECT_0) {
         CloseHandle(user->pending->thread);
         delete user->pending;
     }
@@ -83,9 +84,9 @@ Settled user_send(ScreenUser *user, HWND window, UINT message, WPARAM wparam, LP
     Settled before = user_settle(user, user->timeout_ms);
     if (before != Settled::IDLE)
         return before;
-    PendingAction *action =
-        new PendingAction{window,          message, wparam, lparam, text != nullptr,
-                          text != nullptr ? *text : std::wstring(), nullptr};
+    PendingAction *action = new PendingAction{
+        window, message, wparam, lparam, text != nullptr, text != nullptr ? *text : std::wstring(),
+        nullptr};
     action->thread = CreateThread(nullptr, 0, send_from_thread, action, 0, nullptr);
     if (action->thread == nullptr) {
         delete action;

@@ -12,7 +12,12 @@
 
 #include "tests/e2e/driver/launch.h"
 
-enum class Settled { IDLE, BOX_OPEN, EXITED, TIMED_OUT };
+enum class Settled {
+    IDLE,
+    BOX_OPEN,
+    EXITED,
+    TIMED_OUT
+};
 
 struct PendingAction;
 

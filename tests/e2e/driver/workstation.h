@@ -30,9 +30,9 @@ const DWORD KIND_PIPE = 2;
 // A queue of the batch service as the stand-in stores it under its key.
 struct ServiceQueue {
     std::string name;
-    DWORD kind = 0;            // 1 batch queue, 2 pipe queue
-    std::string destination;   // pipe queue
-    std::string interpreter;   // batch queue
+    DWORD kind = 0;           // 1 batch queue, 2 pipe queue
+    std::string destination;  // pipe queue
+    std::string interpreter;  // batch queue
 };
 std::vector<ServiceQueue> service_queues();
 // "name kind target" per line, sorted by name: what the service now holds.
@@ -76,7 +76,11 @@ struct BuiltBinaries {
 // The binaries of the build tree, as the test's environment names them
 // (TRELLIS_EXE, ZYNMOUNT_DLL, JOBVEX_DLL, VELMORA2_DLL).
 BuiltBinaries built_binaries();
-enum Library { WITH_JOBVEX = 1, WITH_VELMORA2 = 2, WITH_BOTH = 3 };
+enum Library {
+    WITH_JOBVEX = 1,
+    WITH_VELMORA2 = 2,
+    WITH_BOTH = 3
+};
 // Copies trellis.exe and zynmount.dll, and the stand-ins chosen, into dir;
 // returns the path of the copied trellis.exe, "" on failure.
 std::string install_trellis(const BuiltBinaries &built, const std::string &dir, int libraries);
