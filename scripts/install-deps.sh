@@ -10,7 +10,7 @@ set -euo pipefail
 packages=(
   cmake g++-mingw-w64-i686 wine wine32:i386 wine64 xvfb imagemagick wixl
   zip unzip python3-olefile osslsigncode openssl
-  googletest libbenchmark-dev clang libclang-rt-14-dev
+  googletest libbenchmark-dev clang libclang-rt-14-dev clang-format
 )
 
 installed() {

@@ -22,6 +22,14 @@ else
   summaries+=("layout: includes that run upward (above)")
 fi
 
+# Every C++ file is laid out as .clang-format says.
+if bash scripts/check-format.sh; then
+  summaries+=("format: every C++ file follows .clang-format")
+else
+  status=1
+  summaries+=("format: files that differ from .clang-format (above)")
+fi
+
 run_build() {
   local preset=$1
   cmake --preset "$preset" >/dev/null || return 1
