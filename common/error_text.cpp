@@ -1,6 +1,8 @@
 #include "common/error_text.h"
 
+#include <cerrno>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 
 #include "common/text_copy.h"
@@ -33,4 +35,18 @@ void status_text(LONG status, char *text, size_t size)
     char reason[512];
     error_text((DWORD)status, reason, sizeof reason);
     snprintf(text, size, "status %ld: %s", (long)status, reason);
+}
+
+void runtime_error_text(char *text, size_t size)
+{
+    if (_doserrno != 0)
+        error_text((DWORD)_doserrno, text, size);
+    else
+        snprintf(text, size, "%s", strerror(errno));
+}
+
+void clear_runtime_errors()
+{
+    errno = 0;
+    _doserrno = 0;
 }

@@ -17,3 +17,11 @@ void error_text(DWORD code, char *text, size_t size);
 // A status with the system's text for it: "status 87: The parameter is
 // incorrect.", as reports give a refusal.
 void status_text(LONG status, char *text, size_t size);
+
+// The reason of a failed C run-time library call: the system's text for the
+// system error behind it when there is one, else the library's own.
+void runtime_error_text(char *text, size_t size);
+
+// Forgets the run-time library's last errors, before a call whose failure
+// runtime_error_text is to explain.
+void clear_runtime_errors();

@@ -47,22 +47,6 @@ QueueListLocation mount_or_empty(const ProjectNames &project, const char *named_
     return QUEUE_LIST_NOT_LOCATED;
 }
 
-// Why a run-time library call on the control file failed: the system's
-// words when there is a system error behind it.
-void runtime_reason(char *why, size_t size)
-{
-    if (_doserrno != 0)
-        error_text(static_cast<DWORD>(_doserrno), why, size);
-    else
-        snprintf(why, size, "%s", strerror(errno));
-}
-
-void clear_runtime_errors()
-{
-    errno = 0;
-    _doserrno = 0;
-}
-
 // A control file that is there but cannot be opened: held open by another
 // program without sharing, a directory of that name, no permission.
 FILE *open_control_file(const char *control_file, DWORD attributes, char *reason,
@@ -76,7 +60,7 @@ FILE *open_control_file(const char *control_file, DWORD attributes, char *reason
         FILE *file = fopen(control_file, "r");
         if (file != nullptr)
             return file;
-        runtime_reason(why, sizeof why);
+        runtime_error_text(why, sizeof why);
     }
     snprintf(reason, reason_size, "the control file %s could not be opened: %s", control_file, why);
     return nullptr;
@@ -114,7 +98,7 @@ QueueListLocation from_control_file(ProjectNames *project, char *directory, char
     char why[SYSTEM_REASON_SIZE] = "";
     bool failed = ferror(file) != 0;
     if (failed)
-        runtime_reason(why, sizeof why);
+        runtime_error_text(why, sizeof why);
     fclose(file);
     if (failed) {
         control_file_directory(control_file, directory, PROJECT_DIRECTORY_SIZE);

@@ -71,22 +71,6 @@ enum SaveStep {
     SAVE_BUSY         // a reader has the file open, which Windows lets no one replace
 };
 
-// The reason of a failed run-time library call: the system error behind it
-// when there is one, else the library's own.
-void runtime_reason(char *reason, size_t size)
-{
-    if (_doserrno != 0)
-        error_text(static_cast<DWORD>(_doserrno), reason, size);
-    else
-        snprintf(reason, size, "%s", strerror(errno));
-}
-
-void clear_runtime_errors()
-{
-    errno = 0;
-    _doserrno = 0;
-}
-
 void describe_outcome(const SaveFailure &failure, const char *step, const char *reason,
                       const char *outcome)
 {
@@ -119,7 +103,7 @@ int fill_temporary(HANDLE handle, const char *content, size_t length, char *reas
     }
     FILE *file = _fdopen(fd, "w");
     if (file == nullptr) {
-        runtime_reason(reason, reason_size);
+        runtime_error_text(reason, reason_size);
         _close(fd);
         return 0;
     }
@@ -128,7 +112,7 @@ int fill_temporary(HANDLE handle, const char *content, size_t length, char *reas
     if (system_calls.queue_list_write_step(content, 1, length, file) != length ||
         fflush(file) != 0) {
         *step = "Writing the new file";
-        runtime_reason(reason, reason_size);
+        runtime_error_text(reason, reason_size);
         ok = false;
     } else if (!FlushFileBuffers(handle)) {
         *step = "Writing the new file";
@@ -138,7 +122,7 @@ int fill_temporary(HANDLE handle, const char *content, size_t length, char *reas
     clear_runtime_errors();
     if (fclose(file) != 0 && ok) {
         *step = "Closing the new file";
-        runtime_reason(reason, reason_size);
+        runtime_error_text(reason, reason_size);
         ok = false;
     }
     return ok ? 1 : 0;
@@ -179,55 +163,67 @@ bool write_new_file(const char *path, char *temp, size_t temp_size, const SaveFa
     return true;
 }
 
+// How the look trellis started from did not read the file: it could not,
+// or there was none; same_path when that look was at this path.
+void start_without_file(const QueueListSnapshot &before, bool same_path, char *text, size_t size)
+{
+    if (before.found == QUEUE_LIST_UNREADABLE && same_path)
+        snprintf(text, size, "trellis could not read this file when it started:\n%s",
+                 before.reason);
+    else if (before.found == QUEUE_LIST_UNREADABLE)
+        snprintf(text, size, "trellis could not read %s when it started:\n%s", before.path,
+                 before.reason);
+    else if (same_path)
+        snprintf(text, size, "%s",
+                 "There was no such file when trellis started: another program or "
+                 "workstation has created it since.");
+    else
+        snprintf(text, size,
+                 "When trellis started there was no queue.lst at %s. This file holds a "
+                 "configuration that trellis has not read.",
+                 before.path);
+}
+
+// How the file at the path differs from the one trellis read at start.
+void changed_since_read(const QueueListSnapshot &before, const QueueListSnapshot &now,
+                        bool same_path, char *text, size_t size)
+{
+    if (now.found == QUEUE_LIST_ABSENT && same_path)
+        snprintf(text, size, "%s", "This file was removed since trellis read it.");
+    else if (now.found == QUEUE_LIST_ABSENT)
+        snprintf(text, size,
+                 "trellis read its configuration from %s when it started. There is no "
+                 "queue.lst here.",
+                 before.path);
+    else if (same_path)
+        snprintf(text, size, "%s",
+                 "This file was changed since trellis read it, by another program or "
+                 "workstation.");
+    else
+        snprintf(text, size,
+                 "trellis read its configuration from %s when it started. This file holds a "
+                 "different configuration, which trellis has not read.",
+                 before.path);
+}
+
 // What became of queue.lst since the look the configuration was made from,
 // in plain words; asked when that look is one the user agreed to replace.
 void what_happened(const QueueListSnapshot &before, const QueueListSnapshot &now, bool asked,
                    char *text, size_t size)
 {
     bool same_path = lstrcmpiA(before.path, now.path) == 0;
-    if (asked) {
+    if (asked)
         snprintf(text, size, "%s",
                  "Another program or workstation saved this file while trellis was asking you "
                  "about it.");
-    } else if (before.location_unknown) {
+    else if (before.location_unknown)
         snprintf(text, size,
                  "trellis could not know where queue.lst is, so it has not read this file:\n%s",
                  before.reason);
-    } else if (before.found == QUEUE_LIST_UNREADABLE) {
-        if (same_path)
-            snprintf(text, size, "trellis could not read this file when it started:\n%s",
-                     before.reason);
-        else
-            snprintf(text, size, "trellis could not read %s when it started:\n%s", before.path,
-                     before.reason);
-    } else if (before.found == QUEUE_LIST_ABSENT) {
-        if (same_path)
-            snprintf(text, size, "%s",
-                     "There was no such file when trellis started: another program or "
-                     "workstation has created it since.");
-        else
-            snprintf(text, size,
-                     "When trellis started there was no queue.lst at %s. This file holds a "
-                     "configuration that trellis has not read.",
-                     before.path);
-    } else if (now.found == QUEUE_LIST_ABSENT) {
-        if (same_path)
-            snprintf(text, size, "%s", "This file was removed since trellis read it.");
-        else
-            snprintf(text, size,
-                     "trellis read its configuration from %s when it started. There is no "
-                     "queue.lst here.",
-                     before.path);
-    } else if (same_path) {
-        snprintf(text, size, "%s",
-                 "This file was changed since trellis read it, by another program or "
-                 "workstation.");
-    } else {
-        snprintf(text, size,
-                 "trellis read its configuration from %s when it started. This file holds a "
-                 "different configuration, which trellis has not read.",
-                 before.path);
-    }
+    else if (before.found != QUEUE_LIST_READ)
+        start_without_file(before, same_path, text, size);
+    else
+        changed_since_read(before, now, same_path, text, size);
 }
 
 // Whether the file now at the path may be replaced although it is not the
