@@ -231,6 +231,28 @@ TEST_F(RunEvents, NothingToDoAndListLeaveNone)
     }
 }
 
+// -sync that moved a queue to its new node leaves its lines; a second
+// -sync finds everything in line and leaves none.
+TEST_F(RunEvents, SyncThatReplacedAQueueLeavesItsLinesAndASecondNone)
+{
+    std::vector<WineEvent> events;
+    run_trellis("-apply", 0, &events);
+    user_detach(&user);
+    end_program(&run);
+    scratch->write_file("project\\queue.lst",
+                        "[ZY_Clash Queues]\r\nnode=\r\n\r\n[ZY_Model Queues]\r\nnode=PLOTSRV2\r\n");
+    std::string report = run_trellis("-sync", 0, &events);
+    ASSERT_TRUE(one_event(events, "trace", 100)) << report;
+    expect_event_text(events[0], report);
+    EXPECT_NE(events[0].text.find("ZY_Model\tZYmodel_builder\treplaced\tpipe queue to PLOTSRV2"),
+              std::string::npos)
+        << events[0].text;
+    user_detach(&user);
+    end_program(&run);
+    report = run_trellis("-sync", 4, &events);
+    EXPECT_TRUE(events.empty()) << report;
+}
+
 // The dialog's creation pass leaves an event too, whoever ran it; its boxes
 // are those of every run.
 TEST_F(RunEvents, DialogCreationPassThatDidAllLeavesInformation)
