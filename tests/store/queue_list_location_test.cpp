@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <cstring>
 #include <list>
 #include <string>
 #include <thread>
@@ -291,13 +292,39 @@ TEST(ShowMountWarning, CallsOrdinal333WithTheSuitesArguments)
     FreeLibrary(probe);
 }
 
+namespace {
+
+// A message box titled "WARNING" of the given thread: other test programs
+// on the desktop show boxes of that title too.
+BOOL CALLBACK match_warning_box(HWND window, LPARAM found)
+{
+    char caption[16] = "";
+    char kind[16] = "";
+    GetWindowTextA(window, caption, sizeof caption);
+    GetClassNameA(window, kind, sizeof kind);
+    if (strcmp(caption, "WARNING") != 0 || strcmp(kind, "#32770") != 0)
+        return TRUE;
+    *(HWND *)found = window;
+    return FALSE;
+}
+
+HWND warning_box_of(DWORD thread)
+{
+    HWND found = nullptr;
+    EnumThreadWindows(thread, match_warning_box, (LPARAM)&found);
+    return found;
+}
+
+}  // namespace
+
 TEST(ShowMountWarning, StandInShowsTheTextUnderWarning)
 {
     LibraryFolderOnPath on_path(beside_this_program("standin"));
     std::string seen;
-    std::thread user([&seen] {
+    DWORD shown_by = GetCurrentThreadId();
+    std::thread user([&seen, shown_by] {
         for (int i = 0; i < 500; i++) {
-            HWND box = FindWindowA("#32770", "WARNING");
+            HWND box = warning_box_of(shown_by);
             if (box != nullptr) {
                 char text[256] = "";
                 GetDlgItemTextA(box, 0xFFFF, text, sizeof text);
