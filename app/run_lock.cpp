@@ -22,7 +22,8 @@ HANDLE open_lock()
         attributes.lpSecurityDescriptor = descriptor;
     HANDLE handle = CreateMutexW(&attributes, FALSE, QUEUE_LOCK_NAME);
     if (handle == nullptr && GetLastError() == ERROR_ACCESS_DENIED)
-        handle = OpenMutexW(SYNCHRONIZE, FALSE, QUEUE_LOCK_NAME);
+        // Waiting for it, and releasing it once held.
+        handle = OpenMutexW(SYNCHRONIZE | MUTEX_MODIFY_STATE, FALSE, QUEUE_LOCK_NAME);
     if (descriptor != nullptr)
         LocalFree(descriptor);
     return handle;
