@@ -29,7 +29,6 @@ static_assert(DIALOG_CREATE == EXIT_DONE && DIALOG_CANCEL == EXIT_CANCELLED &&
 
 namespace {
 
-const char PASS_NOTHING_TEXT[] = "The dialog's creation pass changed no queue.";
 const char PASS_UNUSABLE_TEXT[] =
     "The dialog's creation pass created no queue: the batch service's library could not be used.";
 
@@ -45,7 +44,8 @@ void queue_made_line(const char *line, const char *node, char *text, size_t size
 
 // The event of a creation pass from the dialog: a line for each queue the
 // pass created, replaced, restored or could not do as asked, from its own
-// records; a warning when one was not done as asked.
+// records; a warning when one was not done as asked. A pass that changed
+// nothing and failed nothing leaves none, as a run with nothing to do.
 void write_pass_event()
 {
     static char text[MAX_PASS_OUTCOMES][REPORT_LINE_SIZE];
@@ -68,7 +68,7 @@ void write_pass_event()
     if (jobvex_unusable() && count == 0)
         lines[count++] = PASS_UNUSABLE_TEXT;
     if (count == 0)
-        lines[count++] = PASS_NOTHING_TEXT;
+        return;
     write_run_event(not_done ? EVENT_PASS_NOT_DONE : EVENT_PASS_DONE, lines, count);
 }
 

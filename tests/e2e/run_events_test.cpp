@@ -271,6 +271,24 @@ TEST_F(RunEvents, DialogCreationPassWithARefusalLeavesItsReport)
                              "ZYclash_checker: could not be created (status 5: Access denied.).");
 }
 
+// A pass that had nothing to do (a product that is not installed, picked
+// through "Enable all for configuration") changed and failed nothing.
+TEST_F(RunEvents, DialogCreationPassThatChangedNothingLeavesNone)
+{
+    size_t offset = read_file_bytes(debug_log_path()).size();
+    output_file.clear();
+    start_trellis_for_project(built, "", WITH_BOTH, project, computer_name());
+    HWND dialog = WAIT_WINDOW(MAIN_CAPTION);
+    ASSERT_NE(dialog, nullptr);
+    USER_DOES(click_control(&user, dialog, IDC_ENABLE_ALL));
+    USER_DOES(click_control(&user, dialog, IDC_PRODUCT_DATA));
+    USER_MEETS_BOX(click_control(&user, dialog, IDC_OK_BUTTON));
+    EXPECT_BOX(MESSAGE_CAPTION, SAVE_QUESTION, IDNO);
+    EXPECT_EXIT_CODE(0u);
+    std::vector<WineEvent> events = events_after(offset);
+    EXPECT_TRUE(events.empty()) << events[0].text;
+}
+
 // Two -apply at once: the second waits for the first and then finds
 // nothing to do; neither says it created what the other made. A slow
 // service keeps the first at work while the second starts.
