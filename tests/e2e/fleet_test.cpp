@@ -269,8 +269,6 @@ TEST_F(FleetRun, ApplyWithNothingToDoEndsWithFour)
 // says why.
 TEST_F(FleetRun, NothingIsMadeFromAQueueListThatCannotBeLocated)
 {
-    const char SHELL_KEY[] = "SOFTWARE\\QUORVANTIS\\ZY_SHELL\\06.00";
-    std::string control = scratch->path() + "zy\\control.pl";
     struct Case {
         const char *name;
         bool directory, held_open;
@@ -297,16 +295,7 @@ TEST_F(FleetRun, NothingIsMadeFromAQueueListThatCannotBeLocated)
     sample_like_workstation();
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
-        RemoveDirectoryA(control.c_str());
-        DeleteFileA(control.c_str());
-        if (c.directory)
-            scratch->make_dir("zy\\control.pl");
-        else
-            scratch->write_file("zy\\control.pl", "$ENV{'PROJ_FILE'} = '" + project + "';\n");
-        registry_set_string(SHELL_KEY, "ControlFile", control);
-        HANDLE held = c.held_open ? CreateFileA(control.c_str(), GENERIC_READ, 0, nullptr,
-                                                OPEN_EXISTING, 0, nullptr)
-                                  : INVALID_HANDLE_VALUE;
+        HANDLE held = unreadable_control_file(c.directory, c.held_open);
         ASSERT_EQ(held != INVALID_HANDLE_VALUE, c.held_open);
 
         std::string report = run_trellis("-apply", 3, c.address);

@@ -399,7 +399,6 @@ TEST_F(TrellisScenario, FailedMountIsShownWithOrWithoutTheFormsLibrary)
 // beside the control file, and No leaves nothing there.
 TEST_F(TrellisScenario, SaveAsksWhenTheControlFileCannotBeOpened)
 {
-    std::string control = scratch->path() + "zy\\control.pl";
     std::string fallback = scratch->path() + "zy\\queue.lst";
     struct Case {
         const char *name;
@@ -414,16 +413,7 @@ TEST_F(TrellisScenario, SaveAsksWhenTheControlFileCannotBeOpened)
         clear_suite_registry();
         registry_create_key(SERVICE_KEY);
         install(CLASH);
-        RemoveDirectoryA(control.c_str());
-        DeleteFileA(control.c_str());
-        if (c.directory)
-            scratch->make_dir("zy\\control.pl");
-        else
-            scratch->write_file("zy\\control.pl", "$ENV{'PROJ_FILE'} = '" + project + "';\n");
-        registry_set_string(SHELL_KEY, "ControlFile", control);
-        HANDLE held = c.directory ? INVALID_HANDLE_VALUE
-                                  : CreateFileA(control.c_str(), GENERIC_READ, 0, nullptr,
-                                                OPEN_EXISTING, 0, nullptr);
+        HANDLE held = unreadable_control_file(c.directory, !c.directory);
         ASSERT_EQ(held == INVALID_HANDLE_VALUE, c.directory);
         start_trellis("", WITH_BOTH, "");
         HWND dialog = WAIT_WINDOW(MAIN_CAPTION);

@@ -44,7 +44,22 @@ void ProjectWorkstationTest::SetUp()
     ASSERT_FALSE(built.trellis.empty()) << "TRELLIS_EXE names no program";
     project = scratch->make_dir("project") + "\\";
     queue_list = project + "queue.lst";
+    control = scratch->path() + "zy\\control.pl";
     registry_create_key(SERVICE_KEY);
+}
+
+HANDLE ProjectWorkstationTest::unreadable_control_file(bool directory, bool held_open)
+{
+    RemoveDirectoryA(control.c_str());
+    DeleteFileA(control.c_str());
+    if (directory)
+        scratch->make_dir("zy\\control.pl");
+    else
+        scratch->write_file("zy\\control.pl", "$ENV{'PROJ_FILE'} = '" + project + "';\n");
+    registry_set_string("SOFTWARE\\Quorvantis\\ZY_SHELL\\06.00", "ControlFile", control);
+    if (!held_open)
+        return INVALID_HANDLE_VALUE;
+    return CreateFileA(control.c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING, 0, nullptr);
 }
 
 void WorkstationTest::install(const SuiteProduct &product)

@@ -79,7 +79,13 @@ class ProjectWorkstationTest : public WorkstationTest {
 protected:
     void SetUp() override;
 
+    // The suite's control file, naming the project directory, that trellis
+    // cannot read: a directory of its name, or (held_open) a file held open
+    // without sharing, whose handle is answered; the shell's key names it.
+    HANDLE unreadable_control_file(bool directory, bool held_open);
+
     BuiltBinaries built;
+    std::string control;     // where the control file is, below the scratch directory
     std::string project;     // the project directory, ending with its separator
     std::string queue_list;  // its queue.lst
 };
