@@ -5,6 +5,7 @@
 #include "common/text_copy.h"
 
 ProductConfig queue_config[PRODUCT_COUNT];
+int32_t queue_list_named[PRODUCT_COUNT];
 ProductSnapshot machine_snapshot[PRODUCT_COUNT];
 
 ProductQueueRecord file_records[PRODUCT_COUNT];
@@ -38,6 +39,7 @@ void copy_flags(int32_t *dst, const int32_t *src, int count)
 void reset_queue_config()
 {
     for (int i = 0; i < PRODUCT_COUNT; i++) {
+        queue_list_named[i] = 0;
         for (int k = 0; k < MAX_QUEUE_SLOTS; k++) {
             queue_config[i].node[k][0] = '\0';
             queue_config[i].overwrite[k] = 1;

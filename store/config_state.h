@@ -37,6 +37,14 @@ struct ProductQueueRecord {
 extern ProductConfig queue_config[PRODUCT_COUNT];
 extern ProductSnapshot machine_snapshot[PRODUCT_COUNT];
 
+// By product index: 1 when the queue.lst read into queue_config names the
+// product, that is when the reader took at least one line of its section (its
+// node line, or the line of one of its queues), 0 otherwise. A header alone
+// names nothing: a file cut short after it looks the same, and an
+// administrator who means local queues writes "node=", as the save does.
+// Resetting queue_config clears it; only the reader sets it.
+extern int32_t queue_list_named[PRODUCT_COUNT];
+
 // By product index; the dialog works on these directly.
 extern ProductQueueRecord file_records[PRODUCT_COUNT];
 extern ProductQueueRecord edit_records[PRODUCT_COUNT];

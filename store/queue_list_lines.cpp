@@ -200,10 +200,14 @@ void judge_queue_list_line(QueueListReadState *state, const char *text, size_t l
 
 void finish_queue_list_read(QueueListReadState *state)
 {
+    // A product's slots are loaded exactly when a line of its section was
+    // taken: that is what names it.
     for (int i = 0; i < PRODUCT_COUNT; i++) {
-        if (state->loaded[i])
+        if (state->loaded[i]) {
             transfer_queue_config(CONFIG_STORE, ProductCatalogue[i].code, state->nodes[i],
                                   state->overwrite[i]);
+            queue_list_named[i] = 1;
+        }
         state->loaded[i] = false;
     }
 }

@@ -29,7 +29,8 @@ void begin_queue_list_read(QueueListReadState *state);
 // reaches queue_config at finish_queue_list_read.
 void judge_queue_list_line(QueueListReadState *state, const char *line, size_t length);
 
-// Puts what the last lines changed into queue_config.
+// Puts what the last lines changed into queue_config, and marks the
+// products they changed in queue_list_named.
 void finish_queue_list_read(QueueListReadState *state);
 
 // Removes control characters (codes 0 to 31 and 127) from the end of text;

@@ -310,6 +310,50 @@ TEST(QueueListReaderFile, ReadingNeverChangesOverwriteFlags)
     EXPECT_EQ(std::vector<int32_t>(after, after + 4), (std::vector<int32_t>{0, 1, 0, 1}));
 }
 
+// Which products the file names: only those with a line the reader took in
+// their section. -sync replaces no queue of a product the file does not
+// name, so a file cut short after a header must not name it.
+TEST(QueueListReaderNames, AProductIsNamedByALineOfItsSectionNotByItsHeaderAlone)
+{
+    const struct {
+        const char *what;
+        const char *text;
+        std::vector<ProductCode> named;
+    } cases[] = {
+        {"the save's form: a node line, empty for local queues",
+         "[ZY_Clash Queues]\nnode=\n\n[ZY_Model Queues]\nnode=PLOTSRV\n",
+         {PRODUCT_CLASH, PRODUCT_MODEL}},
+        {"a queue line alone", "[ZY_Projec Queues]\nZYarchival=ARCH1\n", {PRODUCT_PROJEC}},
+        {"a header alone, as a file cut short after it", "[ZY_Clash Queues]\n", {}},
+        {"a header with only comments and blank lines", "[ZY_Clash Queues]\n# later\n\n", {}},
+        {"a header whose lines are all ignored",
+         "[ZY_Clash Queues]\nnode = SRV1\nZYplot=SRV1\nnode=abcdefghijklmnopqrst\n",
+         {}},
+        {"an indented node line with blanks around = empties and names",
+         "[ZY_Clash Queues]\n  node = SRV1\n",
+         {PRODUCT_CLASH}},
+        {"lines before any header or under an unknown one",
+         "node=SRV1\n[ZY_Nothing Queues]\nnode=SRV1\n",
+         {}},
+        {"a shared queue names only the section it stands in",
+         "[ZY_Report Queues]\nZYreport=SRV1\n",
+         {PRODUCT_REPORT}},
+        {"an empty file", "", {}},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        read_text(c.text);
+        for (const ProductEntry &p : ProductCatalogue) {
+            bool named = std::find(c.named.begin(), c.named.end(), p.code) != c.named.end();
+            EXPECT_EQ(queue_list_named[product_index(p.code)], named ? 1 : 0) << p.display_name;
+        }
+    }
+    // Resetting queue_config forgets them, as a read that failed part-way does.
+    read_text("[ZY_Clash Queues]\nnode=SRV1\n");
+    transfer_queue_config(CONFIG_LOAD, PRODUCT_ALL, nullptr, nullptr);
+    EXPECT_EQ(queue_list_named[product_index(PRODUCT_CLASH)], 0);
+}
+
 TEST(TrimTrailingControls, RemovesOnlyControlCharactersAtTheEnd)
 {
     const struct {
