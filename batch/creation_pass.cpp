@@ -118,7 +118,7 @@ void replace_queue(ProductCode code, const char *queue, const char *node, const 
                             ERROR_ACCESS_DENIED);
         return;
     }
-    status = delete_queue(queue);
+    status = delete_queue(queue, &outcome.purge_status);
     if (status != 0) {
         keep_refused_removal(queue, old, status, &outcome);
         return;

@@ -17,9 +17,11 @@ int outcome_count = 0;
 char lines[MAX_REPORT_LINES][REPORT_LINE_SIZE];
 int line_count = 0;
 
-// "enabled and started", "disabled and stopped" (calls left out as the kept
-// state said), "not enabled (status 5: ...) and started".
-void state_parts(const ServiceStateCalls &service, char *text, size_t size)
+const char JOBS_REMOVED[] = "the jobs waiting in it were removed with it";
+
+}  // namespace
+
+void format_service_calls(const ServiceStateCalls &service, char *text, size_t size)
 {
     char enabled[600] = "disabled";
     char started[600] = "stopped";
@@ -39,6 +41,8 @@ void state_parts(const ServiceStateCalls &service, char *text, size_t size)
     snprintf(text, size, "%s and %s", enabled, started);
 }
 
+namespace {
+
 // How an old queue, left in place or made again, was put back in service as
 // its description said: " and put back in service (enabled and started as
 // it was)", " (disabled and stopped as it was)", or ", but it could not be
@@ -47,7 +51,7 @@ void put_back_words(const PassOutcome &outcome, char *text, size_t size)
 {
     const ServiceStateCalls &service = outcome.service;
     char parts[1300];
-    state_parts(service, parts, sizeof parts);
+    format_service_calls(service, parts, sizeof parts);
     if (service_state_refused(service)) {
         snprintf(text, size, ", but it could not be put back in service: %s", parts);
         return;
@@ -71,14 +75,16 @@ void outcome_words(const PassOutcome &outcome, char *what, size_t size)
     switch (outcome.outcome) {
     case QUEUE_CREATED:
     case QUEUE_REPLACED: {
-        const char *done = outcome.outcome == QUEUE_CREATED ? "created" : "replaced";
+        const char *done = outcome.outcome == QUEUE_CREATED
+                               ? "created"
+                               : "replaced (the jobs waiting in it were removed with it)";
         if (!service_state_refused(outcome.service)) {
             snprintf(what, size, "%s.", done);
             return;
         }
         // A queue made as asked that takes no jobs, or runs none, is not
         // what was asked either.
-        state_parts(outcome.service, words, sizeof words);
+        format_service_calls(outcome.service, words, sizeof words);
         snprintf(what, size, "%s, but it could not be put in service: %s.", done, words);
         return;
     }
@@ -91,26 +97,38 @@ void outcome_words(const PassOutcome &outcome, char *what, size_t size)
         else
             snprintf(what, size, "left as it was, not replaced: %s.", outcome.reason);
         return;
-    case QUEUE_LEFT_IN_PLACE:
+    case QUEUE_LEFT_IN_PLACE: {
+        // The purge came before the refused removal: the queue stays, its
+        // waiting jobs may not have.
+        char purge[700];
+        if (outcome.purge_status == 0) {
+            copy_text(purge, sizeof purge,
+                      "but the jobs waiting in it were removed (purged) on the way");
+        } else {
+            char refused[600];
+            status_text(outcome.purge_status, refused, sizeof refused);
+            snprintf(purge, sizeof purge, "nor were the jobs waiting in it purged (%s)", refused);
+        }
         put_back_words(outcome, words, sizeof words);
-        snprintf(what, size, "not replaced: it could not be removed (%s); left in place%s.", status,
-                 words);
+        snprintf(what, size, "not replaced: it could not be removed (%s), %s; left in place%s.",
+                 status, purge, words);
         return;
+    }
     case QUEUE_NOT_CREATED:
         snprintf(what, size, "could not be created (%s).", status);
         return;
     case QUEUE_RESTORED:
         put_back_words(outcome, words, sizeof words);
-        snprintf(what, size, "could not be created anew (%s); restored as %s%s.", status, was,
-                 words);
+        snprintf(what, size, "could not be created anew (%s); restored as %s%s; %s.", status, was,
+                 words, JOBS_REMOVED);
         return;
     case QUEUE_LOST: {
         char refused[600];
         status_text(outcome.restore_status, refused, sizeof refused);
         snprintf(what, size,
                  "could not be created anew (%s) nor restored (%s); the queue is LOST, it was "
-                 "%s.",
-                 status, refused, was);
+                 "%s; %s.",
+                 status, refused, was, JOBS_REMOVED);
         return;
     }
     }

@@ -47,6 +47,9 @@ struct PassOutcome {
     // Enabling and starting the queue made (created, replaced, restored) or
     // left in place.
     ServiceStateCalls service;
+    // What the purge (6) on the way to the removal answered (left in place:
+    // 0 means the waiting jobs are gone although the queue stays).
+    LONG purge_status;
     // The old queue as the service described it (replaced, left in place,
     // restored, lost): its kind, destination or interpreter entry, and
     // whether the description gave its enabled and started state.
@@ -77,7 +80,14 @@ int outcome_reported(const PassOutcome &outcome);
 // <destination>".
 void format_old_queue(const PassOutcome &outcome, char *text, size_t size);
 
-// The report's line of the record, "<queue>: <what>" (cut to size).
+// What enabling and starting a queue came to: "enabled and started",
+// "not enabled (status 5: ...) and started"; a call not made reads as the
+// state it left, "disabled" or "stopped".
+void format_service_calls(const ServiceStateCalls &service, char *text, size_t size);
+
+// The report's line of the record, "<queue>: <what>" (cut to size). Every
+// line of a queue that was removed, or purged on the way to a refused
+// removal, says what became of the jobs waiting in it.
 void format_outcome(const PassOutcome &outcome, char *line, size_t size);
 
 // The lines of the reported records in their order, formatted when they

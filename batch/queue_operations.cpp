@@ -159,9 +159,11 @@ int creation_latched(const char *node)
     return node[0] != '\0' ? pipe_denied_latch : batch_denied_latch;
 }
 
-int delete_queue(const char *queue)
+int delete_queue(const char *queue, LONG *purge_status)
 {
     jobvex_calls.disable(queue);
-    jobvex_calls.purge(queue);
+    LONG purged = jobvex_calls.purge(queue);
+    if (purge_status != nullptr)
+        *purge_status = purged;
     return (int)jobvex_calls.remove(queue);
 }

@@ -60,4 +60,6 @@ LONG restore_queue(const char *queue, const QueueDescription &description,
 int creation_latched(const char *node);
 
 // The service's status for the removal: 0 removed, anything else not.
-int delete_queue(const char *queue);
+// purge_status (may be null) receives what the purge of its waiting jobs
+// before the removal answered.
+int delete_queue(const char *queue, LONG *purge_status = nullptr);

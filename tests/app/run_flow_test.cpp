@@ -253,7 +253,9 @@ TEST_F(RunFlow, FailedQueuesAreReportedOnceAndTheExitCodeIsThree)
         {"re-creation refused, restored", true, "4:ZYloadeqp:once", 87, 3,
          "ZYloadeqp: could not be created anew (status 87: ", "ZYloadeqp@OLD"},
         {"restore refused too", true, "4:ZYloadeqp", 87, 3,
-         "the queue is LOST, it was a pipe queue to ZYloadeqp@OLD.", nullptr},
+         "the queue is LOST, it was a pipe queue to ZYloadeqp@OLD; the jobs waiting in it were "
+         "removed with it.",
+         nullptr},
         {"removal refused", true, "7:ZYloadeqp", 5, 3,
          "ZYloadeqp: not replaced: it could not be removed (status 5: ", "ZYloadeqp@OLD"},
         {"new queue refused", false, "4", 87, 3,

@@ -169,8 +169,9 @@ TEST_F(CreationPass, RefusedRemovalKeepsTheOldQueueAndTheWalkGoesOn)
     EXPECT_TRUE(key_exists(std::string(QUEUE_KEY_PREFIX) + "ZYloadeqp"));
     EXPECT_EQ(report(),
               (Trace{"ZYloadeqp: not replaced: it could not be removed (" + status_text(2) +
-                     "); left in place and put back in service (enabled and started; "
-                     "the batch service did not say how it was)."}));
+                     "), but the jobs waiting in it were removed (purged) on the way; left in "
+                     "place and put back in service (enabled and started; the batch service did "
+                     "not say how it was)."}));
 }
 
 struct SharedCase {
@@ -261,7 +262,8 @@ TEST_F(CreationPass, DeniedCreationsWarnOnceAndTheRestStillHappens)
                "ZYplot: left as it was, not replaced: queues of this kind cannot be created (" +
                    denied + ").",
                "ZYcreate_dwg: could not be created anew (" + denied + ") nor restored (" + denied +
-                   "); the queue is LOST, it was a local batch queue (cmd=x).",
+                   "); the queue is LOST, it was a local batch queue (cmd=x); the jobs "
+                   "waiting in it were removed with it.",
                "ZYdraw_label: could not be created (" + denied + ")."}));
     EXPECT_TRUE(key_exists(std::string(QUEUE_KEY_PREFIX) + "ZYplot"));
 }
@@ -318,7 +320,8 @@ INSTANTIATE_TEST_SUITE_P(
                     {"23", "6", "7", "4", "4", "22", "8"},
                     "ZYplot_model: could not be created anew (<87>); restored as a pipe queue to "
                     "ZYplot_model@OLD and put back in service (enabled and started; the batch "
-                    "service did not say how it was).",
+                    "service did not say how it was); the jobs waiting in it were removed with "
+                    "it.",
                     true},
         FailureCase{"RestoredButNotStarted",
                     true,
@@ -327,7 +330,7 @@ INSTANTIATE_TEST_SUITE_P(
                     {"23", "6", "7", "4", "4", "22", "8"},
                     "ZYplot_model: could not be created anew (<87>); restored as a pipe queue to "
                     "ZYplot_model@OLD, but it could not be put back in service: enabled and not "
-                    "started (<87>).",
+                    "started (<87>); the jobs waiting in it were removed with it.",
                     true},
         FailureCase{"RestoreRefusedToo",
                     true,
@@ -335,25 +338,36 @@ INSTANTIATE_TEST_SUITE_P(
                     0,
                     {"23", "6", "7", "4", "4"},
                     "ZYplot_model: could not be created anew (<87>) nor restored (<87>); the "
-                    "queue is LOST, it was a pipe queue to ZYplot_model@OLD.",
+                    "queue is LOST, it was a pipe queue to ZYplot_model@OLD; the jobs waiting "
+                    "in it were removed with it.",
                     false},
         FailureCase{"RemovalRefused",
                     true,
                     {{7, 87}},
                     0,
                     {"23", "6", "7", "22", "8"},
-                    "ZYplot_model: not replaced: it could not be removed (<87>); left in place "
-                    "and put back in service (enabled and started; the batch service did not say "
-                    "how it was).",
+                    "ZYplot_model: not replaced: it could not be removed (<87>), but the jobs "
+                    "waiting in it were removed (purged) on the way; left in place and put back "
+                    "in service (enabled and started; the batch service did not say how it "
+                    "was).",
+                    true},
+        FailureCase{"RemovalAndPurgeRefused",
+                    true,
+                    {{6, 87}, {7, 87}},
+                    0,
+                    {"23", "6", "7", "22", "8"},
+                    "ZYplot_model: not replaced: it could not be removed (<87>), nor were the "
+                    "jobs waiting in it purged (<87>); left in place and put back in service "
+                    "(enabled and started; the batch service did not say how it was).",
                     true},
         FailureCase{"RemovalRefusedAndNotPutBack",
                     true,
                     {{7, 87}, {22, 87}, {8, 87}},
                     0,
                     {"23", "6", "7", "22", "8"},
-                    "ZYplot_model: not replaced: it could not be removed (<87>); left in place, "
-                    "but it could not be put back in service: not enabled (<87>) and not started "
-                    "(<87>).",
+                    "ZYplot_model: not replaced: it could not be removed (<87>), but the jobs "
+                    "waiting in it were removed (purged) on the way; left in place, but it could "
+                    "not be put back in service: not enabled (<87>) and not started (<87>).",
                     true},
         FailureCase{"NewQueueRefused",
                     false,
@@ -375,8 +389,8 @@ INSTANTIATE_TEST_SUITE_P(
                     {{8, 87}},
                     0,
                     {"23", "6", "7", "4", "22", "8"},
-                    "ZYplot_model: replaced, but it could not be put in service: enabled and not "
-                    "started (<87>).",
+                    "ZYplot_model: replaced (the jobs waiting in it were removed with it), but "
+                    "it could not be put in service: enabled and not started (<87>).",
                     true}),
     [](const ::testing::TestParamInfo<FailureCase> &info) { return std::string(info.param.name); });
 
@@ -434,7 +448,8 @@ TEST_F(CreationPass, RestoreKeepsEveryWordOfTheDescription)
     EXPECT_EQ(report(),
               (Trace{"ZYplot_model: could not be created anew (" + status_text(87) +
                      "); restored as a local batch queue (sh=c:\\tools\\sh.exe -l) and put "
-                     "back in service (enabled and started as it was)."}));
+                     "back in service (enabled and started as it was); the jobs waiting in it "
+                     "were removed with it."}));
 
     // Null texts stay null.
     recording_service_install();
@@ -479,8 +494,11 @@ TEST_P(KeptState, IsPutBackAndReportedAsItWas)
     for (const std::string &call : c.calls)
         expected.push_back(call + " ZYplot_model");
     EXPECT_EQ(recording_service_trace(), expected);
-    EXPECT_EQ(report(), (Trace{"ZYplot_model: not replaced: it could not be removed (" +
-                               status_text(87) + "); left in place" + c.words + "."}));
+    EXPECT_EQ(report(),
+              (Trace{"ZYplot_model: not replaced: it could not be removed (" + status_text(87) +
+                     "), but the jobs waiting in it were removed (purged) on the way; "
+                     "left in place" +
+                     c.words + "."}));
 
     recording_service_install();
     recording_service_know("ZYplot_model", old);
@@ -493,7 +511,8 @@ TEST_P(KeptState, IsPutBackAndReportedAsItWas)
         expected.push_back(call + " ZYplot_model");
     EXPECT_EQ(recording_service_trace(), expected);
     EXPECT_EQ(report(), (Trace{"ZYplot_model: could not be created anew (" + status_text(87) +
-                               "); restored as a pipe queue to ZYplot_model@OLD" + c.words + "."}));
+                               "); restored as a pipe queue to ZYplot_model@OLD" + c.words +
+                               "; the jobs waiting in it were removed with it."}));
 }
 
 INSTANTIATE_TEST_SUITE_P(

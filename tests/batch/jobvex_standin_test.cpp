@@ -434,6 +434,7 @@ TEST_P(KeptQueue, EndsInServiceAsItWasOrSaysWhy)
 const char RESTORED[] =
     "ZYplot_model: could not be created anew (<S>); restored as a local batch queue "
     "(sh=c:\\tools\\sh.exe -l)";
+const char JOBS_REMOVED[] = "the jobs waiting in it were removed with it.";
 
 INSTANTIATE_TEST_SUITE_P(
     ZYplot_model, KeptQueue,
@@ -448,8 +449,9 @@ INSTANTIATE_TEST_SUITE_P(
                        "22 ZYplot_model 0", "8 ZYplot_model 0"},
                       1,
                       1,
-                      "ZYplot_model: not replaced: it could not be removed (<S>); left in place "
-                      "and put back in service (enabled and started as it was)."},
+                      "ZYplot_model: not replaced: it could not be removed (<S>), but the jobs "
+                      "waiting in it were removed (purged) on the way; left in place and put "
+                      "back in service (enabled and started as it was)."},
         KeptQueueCase{"RemovalOfADisabledQueueRefused",
                       true,
                       0,
@@ -459,8 +461,9 @@ INSTANTIATE_TEST_SUITE_P(
                       {"23 ZYplot_model 0", "6 ZYplot_model 0", "7 ZYplot_model 87"},
                       0,
                       0,
-                      "ZYplot_model: not replaced: it could not be removed (<S>); left in place "
-                      "(disabled and stopped as it was)."},
+                      "ZYplot_model: not replaced: it could not be removed (<S>), but the jobs "
+                      "waiting in it were removed (purged) on the way; left in place (disabled "
+                      "and stopped as it was)."},
         KeptQueueCase{"DisabledQueueRestored",
                       true,
                       0,
@@ -471,7 +474,7 @@ INSTANTIATE_TEST_SUITE_P(
                        "4 ZYplot_model 87", "4 ZYplot_model 0"},
                       0,
                       0,
-                      std::string(RESTORED) + " (disabled and stopped as it was)."},
+                      std::string(RESTORED) + " (disabled and stopped as it was); " + JOBS_REMOVED},
         KeptQueueCase{"StoppedQueueRestored",
                       true,
                       1,
@@ -482,7 +485,7 @@ INSTANTIATE_TEST_SUITE_P(
                        "4 ZYplot_model 87", "4 ZYplot_model 0", "22 ZYplot_model 0"},
                       1,
                       0,
-                      std::string(RESTORED) + " (enabled and stopped as it was)."},
+                      std::string(RESTORED) + " (enabled and stopped as it was); " + JOBS_REMOVED},
         KeptQueueCase{"CreatedButNotEnabled",
                       false,
                       0,
