@@ -8,6 +8,8 @@
 #include "batch/creation_pass.h"
 #include "batch/jobvex_binding.h"
 #include "batch/pass_report.h"
+#include "batch/queue_operations.h"
+#include "batch/queue_record.h"
 #include "common/product_flags.h"
 #include "store/queue_list_file.h"
 #include "store/queue_list_snapshot.h"
@@ -66,10 +68,31 @@ void made_as(const PlannedQueue &planned, char *text, size_t size)
         snprintf(text, size, "local batch queue");
 }
 
+// "put in service" with "enabled and started; it was disabled", or "not
+// put in service" with what was refused; a queue that is also left as it
+// is not asked to be says why after it. Answers 1 when not all was done.
+int service_fields(const PlannedQueue &planned, const ServiceStateCalls &service, char *line,
+                   size_t size)
+{
+    static char detail[REPORT_LINE_SIZE];
+    char calls[1300];
+    format_service_calls(service, calls, sizeof calls);
+    int refused = service_state_refused(service);
+    append_field(line, size, refused ? "not put in service" : "put in service");
+    if (planned.why[0] != '\0')
+        snprintf(detail, sizeof detail, "%s; it was %s; not replaced: %s", calls,
+                 planned.out_of_service, planned.why);
+    else
+        snprintf(detail, sizeof detail, "%s; it was %s", calls, planned.out_of_service);
+    append_field(line, size, detail);
+    return refused || planned.why[0] != '\0' ? 1 : 0;
+}
+
 // The result and detail of one planned queue, as the pass's own record says
 // it went (never from whether its key exists now: another run may have made
 // it); answers 1 when it was not done as planned.
-int outcome_fields(const PlannedQueue &planned, char *line, size_t size)
+int outcome_fields(const PlannedQueue &planned, const ServiceStateCalls &service, char *line,
+                   size_t size)
 {
     static char detail[REPORT_LINE_SIZE];
     static char was[REPORT_LINE_SIZE];
@@ -78,6 +101,8 @@ int outcome_fields(const PlannedQueue &planned, char *line, size_t size)
         append_field(line, size, planned.why);
         return 1;
     }
+    if (planned.action == PLAN_SERVICE)
+        return service_fields(planned, service, line, size);
     const PassOutcome *outcome = outcome_for(planned);
     bool creating = planned.action == PLAN_CREATE;
     QueueOutcome wanted = creating ? QUEUE_CREATED : QUEUE_REPLACED;
@@ -92,7 +117,8 @@ int outcome_fields(const PlannedQueue &planned, char *line, size_t size)
     if (!creating) {
         format_old_queue(*outcome, was, sizeof was);
         size_t used = strlen(detail);
-        snprintf(detail + used, sizeof detail - used, ", was %s", was);
+        snprintf(detail + used, sizeof detail - used,
+                 ", was %s; the jobs waiting in it were removed with it", was);
     }
     append_field(line, size, detail);
     return 0;
@@ -108,13 +134,25 @@ void pass_report_lines(ApplyReport *report)
         add_report_line(report, pass_report_line(i));
 }
 
-bool plan_changes_anything(const QueuePlan &plan)
+bool plan_needs_pass(const QueuePlan &plan)
 {
     for (int i = 0; i < plan.count; i++) {
-        if (plan.queues[i].action != PLAN_LEAVE)
+        if (plan.queues[i].action == PLAN_CREATE || plan.queues[i].action == PLAN_REPLACE)
             return true;
     }
     return false;
+}
+
+// A queue the pass leaves alone, but that takes no jobs or runs none: both
+// calls, whichever was off, since a second enable or start changes nothing.
+void put_planned_in_service(const QueuePlan &plan, ServiceStateCalls service[MAX_PLANNED])
+{
+    for (int i = 0; i < plan.count; i++) {
+        service[i] = ServiceStateCalls{};
+        if (plan.queues[i].action == PLAN_SERVICE)
+            put_in_service(plan.queues[i].queue, QUEUE_STATE_NOT_GIVEN, QUEUE_STATE_NOT_GIVEN,
+                           &service[i]);
+    }
 }
 
 }  // namespace
@@ -160,14 +198,30 @@ int queue_list_nodes_known(ApplyReport *report, const char *nothing_done)
     return 1;
 }
 
+int batch_library_usable(ApplyReport *report, const char *nothing_to_do)
+{
+    if (jobvex_usable())
+        return 1;
+    char line[APPLY_LINE_SIZE];
+    snprintf(line, sizeof line,
+             "%s, but jobvex.dll could not be used: no queue can be created, replaced or put in "
+             "service on this workstation.",
+             nothing_to_do);
+    add_report_line(report, line);
+    report->event = EVENT_RUN_FAILED;
+    return 0;
+}
+
 int run_planned_pass(const QueuePlan &plan, ApplyReport *report)
 {
     // A plan that only leaves queues makes no call at all.
-    bool passed = plan_changes_anything(plan);
+    bool passed = plan_needs_pass(plan);
     if (passed) {
         prepare_pass(plan);
         create_queues();
     }
+    static ServiceStateCalls service[MAX_PLANNED];
+    put_planned_in_service(plan, service);
     add_report_line(report, APPLY_HEADER);
     int not_done = 0;
     for (int i = 0; i < plan.count; i++) {
@@ -175,7 +229,7 @@ int run_planned_pass(const QueuePlan &plan, ApplyReport *report)
         char line[APPLY_LINE_SIZE] = "";
         append_field(line, sizeof line, product_entry(planned.product)->display_name);
         append_field(line, sizeof line, planned.queue);
-        not_done += outcome_fields(planned, line, sizeof line);
+        not_done += outcome_fields(planned, service[i], line, sizeof line);
         add_report_line(report, line);
     }
     if (passed)

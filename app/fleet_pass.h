@@ -35,6 +35,8 @@ enum PlannedAction {
     PLAN_CREATE,   // missing: the pass creates it
     PLAN_REPLACE,  // differs: the pass replaces it (its overwrite flag is 1)
     PLAN_LEAVE,    // not to be touched; why says why
+    PLAN_SERVICE,  // out of service: enabled and started after the pass; when why
+                   // is given, it is also left as it is not asked to be, and why
 };
 
 const size_t PLAN_WHY_SIZE = 2000;
@@ -47,6 +49,8 @@ struct PlannedQueue {
     char node[NODE_NAME_SIZE];  // what it is to become; "" for a local queue
     PlannedAction action;
     char why[PLAN_WHY_SIZE];
+    // PLAN_SERVICE: what "out of service" was ("disabled", "stopped", ...).
+    const char *out_of_service;
 };
 
 // More than the walk has queues.
@@ -71,9 +75,16 @@ PlannedQueue *plan_queue(QueuePlan *plan, ProductCode code, const char *queue, c
 // project's nodes every remote queue would be made a local one.
 int queue_list_nodes_known(ApplyReport *report, const char *nothing_done);
 
+// 1 when jobvex.dll can be used (bound now when no call has bound it).
+// Otherwise adds the line "<nothing_to_do>, but jobvex.dll could not be
+// used: ...", gives the report an error event and answers 0: a run with
+// nothing to do must still say that none of its work could have been done.
+int batch_library_usable(ApplyReport *report, const char *nothing_to_do);
+
 // Runs the creation pass for the plan when it creates or replaces anything,
-// then adds the table's header, one line per planned queue and the pass's
-// report, and gives the report its event. Answers EXIT_DONE when every
-// planned queue was done as planned and nothing was left, else
+// then enables (22) and starts (8) every queue planned to be put in
+// service, then adds the table's header, one line per planned queue and the
+// pass's report, and gives the report its event. Answers EXIT_DONE when
+// every planned queue was done as planned and nothing was left, else
 // EXIT_QUEUES_NOT_CREATED.
 int run_planned_pass(const QueuePlan &plan, ApplyReport *report);

@@ -50,6 +50,8 @@ int apply_missing_queues(ApplyReport *report)
     report->event = EVENT_NONE;
     int lacking[PRODUCT_COUNT];
     if (products_lacking_queues(lacking) == 0) {
+        if (!batch_library_usable(report, "Every installed product has all its queues"))
+            return EXIT_QUEUES_NOT_CREATED;
         add_report_line(report, "Nothing to do: every installed product has all its queues.");
         return EXIT_NOTHING_TO_DO;
     }

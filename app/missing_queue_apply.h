@@ -2,7 +2,8 @@
 // test of quiet mode), the creation pass with the nodes that queue.lst
 // gives, as the dialog's "Read Data from ASCII file" shows them, and every
 // overwrite flag cleared: it creates only the missing queues and never
-// replaces or removes one. queue.lst is only read.
+// replaces or removes one, and leaves a queue that is out of service as it
+// is (-sync puts it back). queue.lst is only read.
 //
 // Its lines: a message when nothing was attempted, or the table of
 // app/fleet_pass.h with one line per queue that was missing ("created"
@@ -13,6 +14,6 @@
 #include "app/fleet_pass.h"
 
 // Answers the exit code: 0 every missing queue created, 3 something was not
-// (or the batch service's library could not be used, or queue.lst's nodes
-// could not be had), 4 nothing to do.
+// (or the batch service's library could not be used, even with nothing
+// missing, or queue.lst's nodes could not be had), 4 nothing to do.
 int apply_missing_queues(ApplyReport *report);

@@ -36,18 +36,21 @@ bool first_in_walk(const ProductQueues products[PRODUCT_COUNT], const char *queu
     return false;
 }
 
-QueueState queue_state(const QueueSeen &seen, const char *wanted, int nodes_known)
+QueueState queue_state(const QueueSeen &seen, const char *wanted, int nodes_known, int named)
 {
     if (!seen.exists)
         return QUEUE_STATE_MISSING;
     if (!seen.known || !nodes_known)
         return QUEUE_STATE_UNKNOWN;
+    if (!named)
+        wanted = "";
     bool wants_pipe = machine_of_node(wanted)[0] != '\0';
-    if (seen.batch)
-        return wants_pipe ? QUEUE_STATE_DIFFERS : QUEUE_STATE_OK;
-    if (!wants_pipe)
+    bool differs = seen.batch ? wants_pipe : !wants_pipe || !same_machine(seen.node, wanted);
+    if (differs && named)
         return QUEUE_STATE_DIFFERS;
-    return same_machine(seen.node, wanted) ? QUEUE_STATE_OK : QUEUE_STATE_DIFFERS;
+    if (seen.disabled || seen.stopped)
+        return QUEUE_STATE_OUT_OF_SERVICE;
+    return differs ? QUEUE_STATE_UNNAMED : QUEUE_STATE_OK;
 }
 
 void judge_queues(const ProductQueues products[PRODUCT_COUNT], int nodes_known,
@@ -63,8 +66,8 @@ void judge_queues(const ProductQueues products[PRODUCT_COUNT], int nodes_known,
             int first = i;
             int slot = k;
             first_in_walk(products, entry.queue_names[k], &first, &slot);
-            states[i][k] =
-                queue_state(products[first].seen[slot], products[first].wanted[slot], nodes_known);
+            states[i][k] = queue_state(products[first].seen[slot], products[first].wanted[slot],
+                                       nodes_known, products[first].named);
         }
     }
 }
@@ -80,7 +83,20 @@ const char *queue_state_word(QueueState state)
         return "differs";
     case QUEUE_STATE_UNKNOWN:
         return "unknown";
+    case QUEUE_STATE_OUT_OF_SERVICE:
+        return "out of service";
+    case QUEUE_STATE_UNNAMED:
+        return "unnamed";
     default:
         return "-";
     }
+}
+
+const char *out_of_service_words(const QueueSeen &seen)
+{
+    if (seen.disabled && seen.stopped)
+        return "disabled and stopped";
+    if (seen.disabled)
+        return "disabled";
+    return seen.stopped ? "stopped" : "";
 }

@@ -9,11 +9,13 @@
 #include "store/config_state.h"
 
 enum QueueState {
-    QUEUE_STATE_OK,             // exists, of the kind and to the node asked for
-    QUEUE_STATE_MISSING,        // its queue key does not open
-    QUEUE_STATE_DIFFERS,        // another kind, or a pipe queue to another node
-    QUEUE_STATE_UNKNOWN,        // its destination, or the node asked for, cannot be had
-    QUEUE_STATE_NOT_INSTALLED,  // its product is not installed: nothing is asked
+    QUEUE_STATE_OK,              // exists, of the kind and to the node asked for, in service
+    QUEUE_STATE_MISSING,         // its queue key does not open
+    QUEUE_STATE_DIFFERS,         // another kind, or a pipe queue to another node
+    QUEUE_STATE_UNKNOWN,         // its destination, or the node asked for, cannot be had
+    QUEUE_STATE_NOT_INSTALLED,   // its product is not installed: nothing is asked
+    QUEUE_STATE_OUT_OF_SERVICE,  // as asked, or not asked, but disabled or stopped
+    QUEUE_STATE_UNNAMED,         // a pipe queue of a product queue.lst does not name
 };
 
 const size_t SEEN_DESTINATION_SIZE = 1800;
@@ -24,26 +26,37 @@ struct QueueSeen {
     int known;                  // the batch service described it and its destination
     int batch;                  // a local batch queue; else a pipe queue to node
     char node[NODE_NAME_SIZE];  // "NODE" or "\\NODE", as its destination gives it
+    // The service said it takes no jobs (disabled) or runs none (stopped);
+    // a queue whose description does not say counts as in service.
+    int disabled;
+    int stopped;
     // "local" for a batch queue, a pipe queue's destination, or "unknown:
     // <why>" when the batch service could not say; empty when it is missing.
     char destination[SEEN_DESTINATION_SIZE];
 };
 
-// One product of the catalogue: whether it is installed, the node queue.lst
-// gives each of its slots ("" for a local queue), and what each of its
-// queues is.
+// One product of the catalogue: whether it is installed, whether queue.lst
+// names it (store/config_state.h), the node queue.lst gives each of its
+// slots ("" for a local queue, and for every slot of a product it does not
+// name), and what each of its queues is.
 struct ProductQueues {
     int installed;
+    int named;
     NodeSlots wanted;
     QueueSeen seen[MAX_QUEUE_SLOTS];
 };
 
 // The state of one queue against the node wanted for it. nodes_known is 0
 // when queue.lst's nodes could not be had (the file unreadable, the project
-// unreachable): an existing queue can then not be judged. The two
-// destination forms of a node are the same node, and node names are
+// unreachable): an existing queue can then not be judged. named is 0 when
+// queue.lst does not name the queue's product: a local queue is then as
+// the file's format means, a pipe queue unnamed, since nothing in the file
+// asks for it to change. A queue that differs from what is asked is
+// "differs" whether in service or not (its replacement is put in service);
+// one that does not, but is disabled or stopped, is "out of service". The
+// two destination forms of a node are the same node, and node names are
 // compared without regard to case, as Windows compares machine names.
-QueueState queue_state(const QueueSeen &seen, const char *wanted, int nodes_known);
+QueueState queue_state(const QueueSeen &seen, const char *wanted, int nodes_known, int named);
 
 // The state of every queue of every product, by product index and slot. A
 // queue that several installed products share is judged once, against the
@@ -58,5 +71,9 @@ void judge_queues(const ProductQueues products[PRODUCT_COUNT], int nodes_known,
 bool first_in_walk(const ProductQueues products[PRODUCT_COUNT], const char *queue, int *index,
                    int *slot);
 
-// "ok", "missing", "differs", "unknown" or "-".
+// "ok", "missing", "differs", "unknown", "out of service", "unnamed" or "-".
 const char *queue_state_word(QueueState state);
+
+// What keeps a queue out of service: "disabled", "stopped" or "disabled and
+// stopped"; "" when it is in service.
+const char *out_of_service_words(const QueueSeen &seen);

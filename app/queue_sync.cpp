@@ -15,12 +15,35 @@ const char NO_QUEUE_LIST_WHY[] =
     "there is no queue.lst to give its node, and an existing queue is only replaced as "
     "queue.lst asks";
 
+// Why a pipe queue of a product that queue.lst does not name stays.
+void unnamed_why(const ProductEntry &entry, int queue_list_absent, char *why, size_t size)
+{
+    if (queue_list_absent)
+        snprintf(why, size, "%s", NO_QUEUE_LIST_WHY);
+    else
+        snprintf(why, size,
+                 "queue.lst does not name its product %s (no line under %s), and an existing "
+                 "queue is only replaced as queue.lst asks",
+                 entry.display_name, entry.section_header);
+}
+
+// An out-of-service queue that, once in service, would still be a pipe
+// queue that queue.lst does not ask for.
+bool unnamed_once_in_service(const ProductQueues &product, int slot)
+{
+    QueueSeen in_service = product.seen[slot];
+    in_service.disabled = 0;
+    in_service.stopped = 0;
+    return queue_state(in_service, product.wanted[slot], 1, product.named) == QUEUE_STATE_UNNAMED;
+}
+
 // The queue's planned entry, under the product of this index and slot.
 void plan_one(const ProductQueues &product, int index, int slot, QueueState state,
               int queue_list_absent, QueuePlan *plan)
 {
-    ProductCode code = ProductCatalogue[index].code;
-    const char *queue = ProductCatalogue[index].queue_names[slot];
+    const ProductEntry &entry = ProductCatalogue[index];
+    ProductCode code = entry.code;
+    const char *queue = entry.queue_names[slot];
     const char *node = product.wanted[slot];
     PlannedQueue *planned = nullptr;
     switch (state) {
@@ -28,14 +51,21 @@ void plan_one(const ProductQueues &product, int index, int slot, QueueState stat
         plan_queue(plan, code, queue, node, PLAN_CREATE);
         return;
     case QUEUE_STATE_DIFFERS:
-        if (queue_list_absent) {
-            planned = plan_queue(plan, code, queue, node, PLAN_LEAVE);
-            if (planned != nullptr)
-                snprintf(planned->why, sizeof planned->why, "%s", NO_QUEUE_LIST_WHY);
-            return;
-        }
         if (plan_queue(plan, code, queue, node, PLAN_REPLACE) != nullptr)
             plan->overwrite[index][slot] = 1;
+        return;
+    case QUEUE_STATE_UNNAMED:
+        planned = plan_queue(plan, code, queue, node, PLAN_LEAVE);
+        if (planned != nullptr)
+            unnamed_why(entry, queue_list_absent, planned->why, sizeof planned->why);
+        return;
+    case QUEUE_STATE_OUT_OF_SERVICE:
+        planned = plan_queue(plan, code, queue, node, PLAN_SERVICE);
+        if (planned == nullptr)
+            return;
+        planned->out_of_service = out_of_service_words(product.seen[slot]);
+        if (unnamed_once_in_service(product, slot))
+            unnamed_why(entry, queue_list_absent, planned->why, sizeof planned->why);
         return;
     case QUEUE_STATE_UNKNOWN:
         planned = plan_queue(plan, code, queue, node, PLAN_LEAVE);
@@ -51,8 +81,7 @@ void plan_one(const ProductQueues &product, int index, int slot, QueueState stat
 bool plan_leaves_a_differing_queue(const QueuePlan &plan)
 {
     for (int i = 0; i < plan.count; i++) {
-        if (plan.queues[i].action == PLAN_LEAVE &&
-            strcmp(plan.queues[i].why, NO_QUEUE_LIST_WHY) == 0)
+        if (strcmp(plan.queues[i].why, NO_QUEUE_LIST_WHY) == 0)
             return true;
     }
     return false;
@@ -99,6 +128,9 @@ int sync_queues(ApplyReport *report)
     static QueuePlan plan;
     plan_sync(products, states, queue_list_seen.found == QUEUE_LIST_ABSENT, &plan);
     if (plan.count == 0) {
+        if (!batch_library_usable(report,
+                                  "Every queue of the installed products is as queue.lst asks"))
+            return EXIT_QUEUES_NOT_CREATED;
         add_report_line(
             report, "Nothing to do: every queue of the installed products is as queue.lst asks.");
         return EXIT_NOTHING_TO_DO;

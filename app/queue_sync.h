@@ -5,13 +5,15 @@
 // pass, as the dialog's OK would with "Read Data from ASCII file" and
 // "Overwrite Existing Queue" ticked for that queue alone; the pass keeps the
 // old queue's description and makes it again when its replacement fails.
-// A queue whose state is "unknown" is left and reported. Without any
-// queue.lst nothing is replaced: every pipe queue would differ from the
-// local queue that no file means.
+// A queue "out of service" is enabled and started again. A queue whose
+// state is "unknown" or "unnamed" is left and reported: only what queue.lst
+// says replaces a queue, and a product it does not name (no queue.lst at
+// all, a section missing or cut short) says nothing, although a missing
+// queue of that product is still created local, as the file's format means.
 //
 // Its lines: a message when nothing was to be done or nothing could be, or
-// the table of app/fleet_pass.h (created, replaced, not created, not
-// replaced and why), then the pass's report.
+// the table of app/fleet_pass.h (created, replaced, put in service, not
+// created, not replaced and why), then the pass's report.
 #pragma once
 
 #include "app/fleet_pass.h"
@@ -20,8 +22,10 @@
 // The plan for judged queues: every installed product takes part; each
 // queue once, under the first installed product of the walk that has it
 // (the one whose appearance creates or replaces it): missing, created;
-// differs, replaced (its overwrite flag alone 1), or left when
-// queue_list_absent; unknown, left with its destination's reason.
+// differs, replaced (its overwrite flag alone 1); out of service, put in
+// service (and said to be left when it is also unnamed); unnamed, left with
+// the reason, which says there is no queue.lst when queue_list_absent;
+// unknown, left with its destination's reason.
 void plan_sync(const ProductQueues products[PRODUCT_COUNT],
                const QueueState states[PRODUCT_COUNT][MAX_QUEUE_SLOTS], int queue_list_absent,
                QueuePlan *plan);

@@ -8,7 +8,6 @@
 #include "app/report_fields.h"
 #include "app/workstation_queues.h"
 #include "batch/jobvex_binding.h"
-#include "batch/queue_discovery.h"
 #include "store/config_state.h"
 #include "store/queue_list_file.h"
 #include "store/queue_list_snapshot.h"
@@ -62,11 +61,11 @@ void product_lines(int index, const ProductQueues &product, WorkstationListing *
                    int line_slots[MAX_LISTING_LINES][2])
 {
     const ProductEntry &entry = ProductCatalogue[index];
-    bool file_read = queue_list_seen.found == QUEUE_LIST_READ;
     for (int k = 1; k < entry.entry_count && listing->count < MAX_LISTING_LINES; k++) {
         const QueueSeen &seen = product.seen[k];
         const char *wanted = product.wanted[k];
-        const char *node = !file_read ? EMPTY_FIELD : wanted[0] != '\0' ? wanted : "local";
+        // A product that no queue.lst read names is given no node at all.
+        const char *node = !product.named ? EMPTY_FIELD : wanted[0] != '\0' ? wanted : "local";
 
         line_slots[listing->count][0] = index;
         line_slots[listing->count][1] = k;
@@ -80,15 +79,6 @@ void product_lines(int index, const ProductQueues &product, WorkstationListing *
         append_field(line, LISTING_LINE_SIZE, seen.destination);
         append_field(line, LISTING_LINE_SIZE, node);
     }
-}
-
-// The batch service's library is bound at its first call. With no queue
-// yet nothing has called it, and -list must still say whether it can be
-// used: one query, which changes nothing, binds it.
-void try_batch_library()
-{
-    QueueDescription description;
-    describe_queue(ProductCatalogue[0].queue_names[1], &description, nullptr);
 }
 
 }  // namespace
@@ -106,17 +96,28 @@ int list_workstation(int service_present, WorkstationListing *listing)
         asked += gather_product_queues(i, &products[i]);
         product_lines(i, products[i], listing, line_slots);
     }
+    // With no queue yet nothing has called the batch service's library, and
+    // -list must still say whether it can be used.
     if (service_present && asked == 0)
-        try_batch_library();
+        jobvex_usable();
 
     // Without queue.lst's nodes (the file unreadable, the project
     // unreachable) no existing queue can be said to be as it asks.
     int nodes_known = queue_list_seen.found != QUEUE_LIST_UNREADABLE;
     static QueueState states[PRODUCT_COUNT][MAX_QUEUE_SLOTS];
     judge_queues(products, nodes_known, states);
-    for (int line = 3; line < listing->count; line++)
-        append_field(listing->lines[line], LISTING_LINE_SIZE,
-                     queue_state_word(states[line_slots[line][0]][line_slots[line][1]]));
+    for (int line = 3; line < listing->count; line++) {
+        int index = line_slots[line][0];
+        int slot = line_slots[line][1];
+        QueueState state = states[index][slot];
+        char word[64];
+        if (state == QUEUE_STATE_OUT_OF_SERVICE)
+            snprintf(word, sizeof word, "%s: %s", queue_state_word(state),
+                     out_of_service_words(products[index].seen[slot]));
+        else
+            snprintf(word, sizeof word, "%s", queue_state_word(state));
+        append_field(listing->lines[line], LISTING_LINE_SIZE, word);
+    }
 
     int usable = !jobvex_unusable();
     char *service = listing->lines[0];

@@ -34,6 +34,8 @@ void see_queue(const char *queue, QueueSeen *seen)
         return;
     }
     seen->known = 1;
+    seen->disabled = description.enabled_state == QUEUE_STATE_OFF;
+    seen->stopped = description.started_state == QUEUE_STATE_OFF;
     if (description.kind == QUEUE_KIND_BATCH) {
         seen->batch = 1;
         snprintf(seen->destination, sizeof seen->destination, "local");
@@ -50,6 +52,7 @@ int gather_product_queues(int index, ProductQueues *product)
     int32_t overwrite[MAX_QUEUE_SLOTS] = {};
     transfer_queue_config(CONFIG_LOAD, entry.code, product->wanted, overwrite);
     product->installed = product_installed(entry.code) ? 1 : 0;
+    product->named = queue_list_named[index];
     int asked = 0;
     for (int k = 1; k < entry.entry_count; k++) {
         see_queue(entry.queue_names[k], &product->seen[k]);

@@ -10,6 +10,6 @@
 void see_queue(const char *queue, QueueSeen *seen);
 
 // The product of this index: installed or not, the nodes queue_config holds
-// for it (queue.lst's, once read), and each of its queues as seen. Answers
-// how many queues the batch service was asked about.
+// for it and whether queue.lst names it (once read), and each of its queues
+// as seen. Answers how many queues the batch service was asked about.
 int gather_product_queues(int index, ProductQueues *product);

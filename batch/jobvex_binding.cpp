@@ -181,3 +181,10 @@ int jobvex_unusable()
 {
     return unusable ? 1 : 0;
 }
+
+int jobvex_usable()
+{
+    if (jobvex_calls.query == bind_then_query)
+        bind_jobvex();
+    return unusable ? 0 : 1;
+}

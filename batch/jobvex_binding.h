@@ -38,3 +38,9 @@ void restore_jobvex_calls();
 // 1 once this run found that the library, or one of its ordinals, cannot be
 // had; every call then fails.
 int jobvex_unusable();
+
+// Binds the library now when no call has bound it yet (telling the user
+// once when it cannot be had), without calling into it; answers 1 when it
+// can be used. A run that has nothing to ask the service still says
+// whether it could.
+int jobvex_usable();

@@ -1,11 +1,14 @@
-// Whether a queue is as queue.lst asks: one queue against its node, and a
-// workstation whose products share queues.
+// Whether a queue is as queue.lst asks: one queue against its node, a
+// workstation whose products share queues, and what -sync plans for each
+// state.
 #include "app/queue_state.h"
 
 #include <gtest/gtest.h>
 
 #include <cstring>
 #include <string>
+
+#include "app/queue_sync.h"
 
 namespace {
 
@@ -16,6 +19,13 @@ QueueSeen seen_queue(int exists, int known, int batch, const char *node)
     seen.known = known;
     seen.batch = batch;
     snprintf(seen.node, sizeof seen.node, "%s", node);
+    return seen;
+}
+
+QueueSeen out_of_service(QueueSeen seen, int disabled, int stopped)
+{
+    seen.disabled = disabled;
+    seen.stopped = stopped;
     return seen;
 }
 
@@ -36,9 +46,11 @@ struct Workstation {
     ProductQueues products[PRODUCT_COUNT];
     QueueState states[PRODUCT_COUNT][MAX_QUEUE_SLOTS];
 
-    void install(ProductCode code)
+    // Installed, and named by queue.lst unless said otherwise.
+    void install(ProductCode code, int named = 1)
     {
         products[product_index(code)].installed = 1;
+        products[product_index(code)].named = named;
     }
     void want(ProductCode code, const char *queue, const char *node)
     {
@@ -66,30 +78,58 @@ struct Workstation {
 
 TEST(QueueState, OneQueueAgainstTheNodeQueueListGivesIt)
 {
+    const QueueSeen local = seen_queue(1, 1, 1, "");
+    const QueueSeen pipe = seen_queue(1, 1, 0, "SRV1");
     const struct {
         const char *what;
         QueueSeen seen;
         const char *wanted;
         int nodes_known;
+        int named;
         const char *state;
     } cases[] = {
-        {"no queue key", seen_queue(0, 0, 0, ""), "SRV1", 1, "missing"},
-        {"no queue key, nodes not known", seen_queue(0, 0, 0, ""), "", 0, "missing"},
-        {"local, asked local", seen_queue(1, 1, 1, ""), "", 1, "ok"},
-        {"local, asked a pipe", seen_queue(1, 1, 1, ""), "SRV1", 1, "differs"},
-        {"pipe, asked local", seen_queue(1, 1, 0, "SRV1"), "", 1, "differs"},
-        {"queue@NODE form", seen_queue(1, 1, 0, "SRV1"), "SRV1", 1, "ok"},
-        {"\\\\NODE\\queue form", seen_queue(1, 1, 0, "\\\\SRV1"), "SRV1", 1, "ok"},
-        {"node in another case", seen_queue(1, 1, 0, "\\\\srv1"), "Srv1", 1, "ok"},
-        {"another node", seen_queue(1, 1, 0, "\\\\SRV1"), "SRV2", 1, "differs"},
-        {"a node that begins the same", seen_queue(1, 1, 0, "SRV10"), "SRV1", 1, "differs"},
-        {"destination not had", seen_queue(1, 0, 0, ""), "SRV1", 1, "unknown"},
-        {"queue.lst's nodes not had", seen_queue(1, 1, 1, ""), "", 0, "unknown"},
+        {"no queue key", seen_queue(0, 0, 0, ""), "SRV1", 1, 1, "missing"},
+        {"no queue key, nodes not known", seen_queue(0, 0, 0, ""), "", 0, 0, "missing"},
+        {"no queue key, product not named", seen_queue(0, 0, 0, ""), "", 1, 0, "missing"},
+        {"local, asked local", local, "", 1, 1, "ok"},
+        {"local, asked a pipe", local, "SRV1", 1, 1, "differs"},
+        {"pipe, asked local", pipe, "", 1, 1, "differs"},
+        {"queue@NODE form", pipe, "SRV1", 1, 1, "ok"},
+        {"\\\\NODE\\queue form", seen_queue(1, 1, 0, "\\\\SRV1"), "SRV1", 1, 1, "ok"},
+        {"node in another case", seen_queue(1, 1, 0, "\\\\srv1"), "Srv1", 1, 1, "ok"},
+        {"another node", seen_queue(1, 1, 0, "\\\\SRV1"), "SRV2", 1, 1, "differs"},
+        {"a node that begins the same", seen_queue(1, 1, 0, "SRV10"), "SRV1", 1, 1, "differs"},
+        {"destination not had", seen_queue(1, 0, 0, ""), "SRV1", 1, 1, "unknown"},
+        {"queue.lst's nodes not had", local, "", 0, 1, "unknown"},
+        // In service: words 4 and 5 of the service's answer.
+        {"as asked, disabled", out_of_service(local, 1, 0), "", 1, 1, "out of service"},
+        {"as asked, stopped", out_of_service(pipe, 0, 1), "SRV1", 1, 1, "out of service"},
+        {"as asked, both", out_of_service(pipe, 1, 1), "srv1", 1, 1, "out of service"},
+        {"differs and disabled: replaced, not mended", out_of_service(local, 1, 1), "SRV1", 1, 1,
+         "differs"},
+        {"disabled, nodes not known", out_of_service(local, 1, 0), "", 0, 1, "unknown"},
+        {"disabled, destination not had", out_of_service(seen_queue(1, 0, 0, ""), 1, 0), "", 1, 1,
+         "unknown"},
+        // A product queue.lst does not name asks nothing of its queues.
+        {"pipe, product not named", pipe, "", 1, 0, "unnamed"},
+        {"local, product not named", local, "", 1, 0, "ok"},
+        {"a node in a slot of an unnamed product counts for nothing", pipe, "SRV1", 1, 0,
+         "unnamed"},
+        {"pipe, product not named, stopped", out_of_service(pipe, 0, 1), "", 1, 0,
+         "out of service"},
+        {"local, product not named, disabled", out_of_service(local, 1, 0), "", 1, 0,
+         "out of service"},
+        {"pipe, product not named, nodes not known", pipe, "", 0, 0, "unknown"},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.what);
-        EXPECT_STREQ(queue_state_word(queue_state(c.seen, c.wanted, c.nodes_known)), c.state);
+        EXPECT_STREQ(queue_state_word(queue_state(c.seen, c.wanted, c.nodes_known, c.named)),
+                     c.state);
     }
+    EXPECT_STREQ(out_of_service_words(out_of_service(local, 1, 0)), "disabled");
+    EXPECT_STREQ(out_of_service_words(out_of_service(local, 0, 1)), "stopped");
+    EXPECT_STREQ(out_of_service_words(out_of_service(local, 1, 1)), "disabled and stopped");
+    EXPECT_STREQ(out_of_service_words(local), "");
 }
 
 TEST(QueueState, ASharedQueueIsJudgedOnceAgainstTheFirstInstalledProductOfTheCreationPass)
@@ -124,4 +164,84 @@ TEST(QueueState, ASharedQueueIsJudgedOnceAgainstTheFirstInstalledProductOfTheCre
     judge_queues(station.products, 1, station.states);
     EXPECT_EQ(station.state(PRODUCT_CLASH, "ZYreport"), "-");
     EXPECT_EQ(station.state(PRODUCT_PROJEC, "ZYreport"), "differs");
+}
+
+namespace {
+
+const PlannedQueue *planned_for(const QueuePlan &plan, const char *queue)
+{
+    for (int i = 0; i < plan.count; i++) {
+        if (strcmp(plan.queues[i].queue, queue) == 0)
+            return &plan.queues[i];
+    }
+    return nullptr;
+}
+
+}  // namespace
+
+// -sync replaces only what a named product's section asks for, puts back in
+// service what is out of it, and leaves the pipe queues of a product the file
+// does not name, saying why; a missing queue is created whatever the file.
+TEST(SyncPlan, ReplacesOnlyWhatQueueListNamesAndPutsBackWhatIsOutOfService)
+{
+    static Workstation station;
+    station = Workstation{};
+    station.install(PRODUCT_CLASH, 0);
+    station.install(PRODUCT_MODEL);
+    station.install(PRODUCT_PROJEC);
+    station.has("ZYreport", seen_queue(1, 1, 0, "SRV1"));
+    station.has("ZYclash_checker", out_of_service(seen_queue(1, 1, 0, "SRV1"), 0, 1));
+    station.has("ZYclash_server", out_of_service(seen_queue(1, 1, 1, ""), 1, 0));
+    station.has("ZYmodel_builder", out_of_service(seen_queue(1, 1, 1, ""), 1, 1));
+    station.want(PRODUCT_PROJEC, "ZYarchival", "ARCH2");
+    station.has("ZYarchival", out_of_service(seen_queue(1, 1, 0, "ARCH1"), 1, 0));
+    // ZY_Projec's other queues are as asked, but for ZYcopy_model, missing.
+    for (const char *queue :
+         {"ZYcreate_model", "ZYprojec_report", "ZYdelete_model", "ZYproject_data", "ZY_TLprop"})
+        station.has(queue, seen_queue(1, 1, 1, ""));
+    judge_queues(station.products, 1, station.states);
+    static QueuePlan plan;
+    plan_sync(station.products, station.states, 0, &plan);
+
+    const struct {
+        const char *queue;
+        PlannedAction action;
+        const char *out_of_service;  // null: not to be put in service
+        bool left;                   // why says queue.lst does not name ZY_Clash
+    } expected[] = {
+        {"ZYreport", PLAN_LEAVE, nullptr, true},
+        {"ZYclash_server", PLAN_SERVICE, "disabled", false},
+        {"ZYclash_checker", PLAN_SERVICE, "stopped", true},
+        {"ZYmodel_builder", PLAN_SERVICE, "disabled and stopped", false},
+        {"ZYarchival", PLAN_REPLACE, nullptr, false},
+        {"ZYcopy_model", PLAN_CREATE, nullptr, false},
+    };
+    EXPECT_EQ(plan.count, (int)(sizeof expected / sizeof expected[0]));
+    for (const auto &e : expected) {
+        SCOPED_TRACE(e.queue);
+        const PlannedQueue *planned = planned_for(plan, e.queue);
+        ASSERT_NE(planned, nullptr);
+        EXPECT_EQ(planned->action, e.action);
+        if (e.out_of_service != nullptr) {
+            EXPECT_STREQ(planned->out_of_service, e.out_of_service);
+        }
+        std::string why = planned->why;
+        EXPECT_EQ(why.find("queue.lst does not name its product ZY_Clash (no line under "
+                           "[ZY_Clash Queues])") == 0,
+                  e.left)
+            << why;
+    }
+    // Only the queue to be replaced has its overwrite flag set.
+    for (int i = 0; i < PRODUCT_COUNT; i++) {
+        for (int k = 0; k < MAX_QUEUE_SLOTS; k++) {
+            bool replaced =
+                i == product_index(PRODUCT_PROJEC) && k == slot_of(PRODUCT_PROJEC, "ZYarchival");
+            EXPECT_EQ(plan.overwrite[i][k], replaced ? 1 : 0) << i << " " << k;
+        }
+    }
+
+    // With no queue.lst at all, the reason says so.
+    plan_sync(station.products, station.states, 1, &plan);
+    ASSERT_NE(planned_for(plan, "ZYreport"), nullptr);
+    EXPECT_EQ(std::string(planned_for(plan, "ZYreport")->why).find("there is no queue.lst"), 0u);
 }

@@ -69,6 +69,8 @@ TEST_F(WindowlessRun, ListShowsEveryQueueBesideWhatQueueListAsks)
 
     std::map<std::string, std::string> lines = queue_lines(listing);
     EXPECT_EQ(lines.size(), 31u) << "one line per queue of each product";
+    // queue.lst does not name ZY_Projec: it gives none of its queues a node,
+    // and its own pipe queue is "unnamed"; ZYreport is judged under ZY_Clash.
     const char *expected[] = {
         "ZY_Clash\tyes\tZYreport\tyes\tpipe\tZYreport@SRV1\tlocal\tdiffers",
         "ZY_Clash\tyes\tZYclash_server\tyes\tbatch\tlocal\tlocal\tok",
@@ -76,12 +78,12 @@ TEST_F(WindowlessRun, ListShowsEveryQueueBesideWhatQueueListAsks)
         "ZY_Model\tyes\tZYmodel_builder\tyes\tunknown\tunknown: its destination "
         "\"\\\\AVERYLONGNODENAME123\\ZYmodel_builder\" names no node of at most 19 "
         "characters\tPLOTSRV\tunknown",
-        "ZY_Projec\tyes\tZYarchival\tyes\tpipe\t\\\\ARCH1\\ZYarchival\tlocal\tdiffers",
-        "ZY_Projec\tyes\tZYreport\tyes\tpipe\tZYreport@SRV1\tlocal\tdiffers",
-        "ZY_Projec\tyes\tZYcopy_model\tno\t-\t-\tlocal\tmissing",
-        "ZY_Report\tno\tZYreport\tyes\tpipe\tZYreport@SRV1\tlocal\t-",
-        "ZYN2D\tno\tZYarchival\tyes\tpipe\t\\\\ARCH1\\ZYarchival\tlocal\t-",
-        "ZY_Data\tno\tZYreference\tno\t-\t-\tlocal\t-",
+        "ZY_Projec\tyes\tZYarchival\tyes\tpipe\t\\\\ARCH1\\ZYarchival\t-\tunnamed",
+        "ZY_Projec\tyes\tZYreport\tyes\tpipe\tZYreport@SRV1\t-\tdiffers",
+        "ZY_Projec\tyes\tZYcopy_model\tno\t-\t-\t-\tmissing",
+        "ZY_Report\tno\tZYreport\tyes\tpipe\tZYreport@SRV1\t-\t-",
+        "ZYN2D\tno\tZYarchival\tyes\tpipe\t\\\\ARCH1\\ZYarchival\t-\t-",
+        "ZY_Data\tno\tZYreference\tno\t-\t-\t-\t-",
     };
     for (const char *line : expected)
         EXPECT_EQ(lines[line_key(line)], line);
