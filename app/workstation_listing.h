@@ -7,7 +7,9 @@
 //   queue.lst  read | absent | unreadable   <full path>   <why not read, or ->
 //   product  installed  queue  exists  kind  destination  queue.lst node  state
 //   then one line per queue of each product, in the dialog's product order,
-//   its state that of app/queue_state.h.
+//   its node "-" for a product queue.lst does not name, its state that of
+//   app/queue_state.h ("out of service: disabled", ": stopped" or
+//   ": disabled and stopped" saying which).
 #pragma once
 
 #include <cstddef>

@@ -18,6 +18,7 @@ const char QUEUE_LIST[] =
     "\r\n[ZY_Projec Queues]\r\nnode=\r\nZYarchival=ARCH1\r\n";
 
 const char PASS_HEADING[] = "These queues were not created as asked:";
+const char JOBS_REMOVED[] = "the jobs waiting in it were removed with it";
 
 bool has_line(const std::string &text, const std::string &line)
 {
@@ -122,8 +123,9 @@ TEST_F(FleetRun, ListReportsTheWorkstationAndChangesNothing)
              "ZY_Model\tyes\tZYmodel_builder\tno\t-\t-\tPLOTSRV\tmissing",
              "ZY_Projec\tyes\tZYcreate_model\tyes\tbatch\tlocal\tlocal\tok",
              "ZY_Projec\tyes\tZYarchival\tyes\tpipe\t\\\\ARCH1\\ZYarchival\tARCH1\tok",
-             "ZYN2D\tno\tZYarchival\tyes\tpipe\t\\\\ARCH1\\ZYarchival\tlocal\t-",
-             "ZY_Draw\tno\tZYplot\tno\t-\t-\tlocal\t-",
+             // Products queue.lst does not name are given no node.
+             "ZYN2D\tno\tZYarchival\tyes\tpipe\t\\\\ARCH1\\ZYarchival\t-\t-",
+             "ZY_Draw\tno\tZYplot\tno\t-\t-\t-\t-",
          })
         EXPECT_TRUE(has_line(report, line)) << line << "\nin:\n" << report;
     EXPECT_EQ(describe_queues(service_queues()), before);
@@ -145,11 +147,11 @@ TEST_F(FleetRun, ListSaysWhichQueuesDifferFromQueueList)
     std::string report = run_trellis("-list", 0);
 
     for (const char *line : {
-             "ZY_Clash\tyes\tZYreport\tno\t-\t-\tlocal\tmissing",
+             "ZY_Clash\tyes\tZYreport\tno\t-\t-\t-\tmissing",
              "ZY_Model\tyes\tZYmodel_builder\tyes\tpipe\tZYmodel_builder@plotsrv\tPLOTSRV\tok",
              "ZY_Projec\tyes\tZYcreate_model\tyes\tbatch\tlocal\tlocal\tok",
              "ZY_Projec\tyes\tZYarchival\tyes\tpipe\t\\\\ARCH1\\ZYarchival\tARCH2\tdiffers",
-             "ZYN2D\tno\tZYarchival\tyes\tpipe\t\\\\ARCH1\\ZYarchival\tlocal\t-",
+             "ZYN2D\tno\tZYarchival\tyes\tpipe\t\\\\ARCH1\\ZYarchival\t-\t-",
          })
         EXPECT_TRUE(has_line(report, line)) << line << "\nin:\n" << report;
     EXPECT_FALSE(journal_has_ordinal("4"));
@@ -361,9 +363,10 @@ TEST_F(FleetRun, SyncBringsTheQueuesInLineAndASecondRunFindsNothingToDo)
     for (std::string line : {
              std::string("ZY_Model\tZYmodel_builder\treplaced\tpipe queue to PLOTSRV, was a local "
                          "batch queue (") +
-                 interpreter_entry() + ")",
+                 interpreter_entry() + "); " + JOBS_REMOVED,
              std::string("ZY_Projec\tZYarchival\treplaced\tpipe queue to ARCH2, was a pipe queue "
-                         "to \\\\ARCH1\\ZYarchival"),
+                         "to \\\\ARCH1\\ZYarchival; ") +
+                 JOBS_REMOVED,
              std::string("ZY_Clash\tZYreport\tcreated\tlocal batch queue"),
              std::string("ZY_Projec\tZYcopy_model\tcreated\tlocal batch queue"),
          })
@@ -465,6 +468,111 @@ TEST_F(FleetRun, SyncChangesNoQueueOnAQueueListItCannotTrust)
     EXPECT_FALSE(journal_has_ordinal("7"));
     EXPECT_TRUE(registry_key_exists(std::string(QUEUES_KEY) + "\\ZYmodel_builder"));
     EXPECT_EQ(read_file_bytes(queue_list), "<missing>");
+}
+
+DWORD queue_dword(const char *queue, const char *name)
+{
+    std::string key = std::string(QUEUES_KEY) + "\\" + queue;
+    DWORD value = 0xFFFFFFFF;
+    DWORD size = sizeof value;
+    RegGetValueA(HKEY_LOCAL_MACHINE, key.c_str(), name, RRF_RT_REG_DWORD, nullptr, &value, &size);
+    return value;
+}
+
+// A queue left disabled or stopped (a run killed between its creation and
+// the calls that put it in service, or one refused once) is no longer "ok":
+// -sync puts it back. queue.lst's ZY_Model section is a header alone, as a
+// file cut short after it: it names nothing, so ZY_Model's pipe queue is
+// left as it is, not made the local queue that no line means.
+TEST_F(FleetRun, ListShowsQueuesOutOfServiceAndUnnamedAndSyncMendsOnlyTheFirst)
+{
+    install(CLASH);
+    install(MODEL);
+    install(PROJEC);
+    const char cut_short[] =
+        "[ZY_Clash Queues]\r\nnode=\r\n\r\n[ZY_Projec Queues]\r\nnode=\r\nZYarchival=ARCH1\r\n"
+        "\r\n[ZY_Model Queues]\r\n";
+    scratch->write_file("project\\queue.lst", cut_short);
+    registry_add_queue("ZYmodel_builder", KIND_PIPE, "\\\\PLOTSRV\\ZYmodel_builder");
+    registry_add_queue("ZYcreate_model", KIND_BATCH, interpreter_entry());
+    registry_set_dword(std::string(QUEUES_KEY) + "\\ZYcreate_model", "Enabled", 0);
+    registry_add_queue("ZYarchival", KIND_PIPE, "\\\\ARCH1\\ZYarchival");
+    registry_set_dword(std::string(QUEUES_KEY) + "\\ZYarchival", "Started", 0);
+    // Starting it again is refused once.
+    registry_set_dword(SETTINGS_KEY, "8:ZYarchival:once", 5);
+
+    std::string report = run_trellis("-list", 0);
+    user_detach(&user);
+    end_program(&run);
+    for (const char *line : {
+             "ZY_Model\tyes\tZYmodel_builder\tyes\tpipe\t\\\\PLOTSRV\\ZYmodel_builder\t-\tunnamed",
+             "ZY_Projec\tyes\tZYcreate_model\tyes\tbatch\tlocal\tlocal\tout of service: disabled",
+             "ZY_Projec\tyes\tZYarchival\tyes\tpipe\t\\\\ARCH1\\ZYarchival\tARCH1\tout of "
+             "service: stopped",
+         })
+        EXPECT_TRUE(has_line(report, line)) << line << "\nin:\n" << report;
+
+    forget_journal();
+    report = run_trellis("-sync", 3);
+    user_detach(&user);
+    end_program(&run);
+    for (std::string line : {
+             std::string("ZY_Projec\tZYcreate_model\tput in service\tenabled and started; it was "
+                         "disabled"),
+             "ZY_Projec\tZYarchival\tnot put in service\tenabled and not started (status 5: " +
+                 system_text(ERROR_ACCESS_DENIED) + "); it was stopped",
+             std::string("ZY_Model\tZYmodel_builder\tnot replaced\tqueue.lst does not name its "
+                         "product ZY_Model (no line under [ZY_Model Queues]), and an existing "
+                         "queue is only replaced as queue.lst asks"),
+             // A missing queue is still created as the file's format means.
+             std::string("ZY_Clash\tZYreport\tcreated\tlocal batch queue"),
+         })
+        EXPECT_TRUE(has_line(report, line)) << line << "\nin:\n" << report;
+    EXPECT_EQ(queue_dword("ZYcreate_model", "Enabled"), 1u);
+    EXPECT_EQ(queue_dword("ZYarchival", "Started"), 0u);
+    for (const char *queue : {"ZYmodel_builder", "ZYcreate_model", "ZYarchival"}) {
+        SCOPED_TRACE(queue);
+        EXPECT_FALSE(journal_has_call("23", queue)) << "nothing is removed";
+        EXPECT_FALSE(journal_has_call("7", queue));
+        EXPECT_FALSE(journal_has_call("4", queue));
+    }
+    EXPECT_FALSE(journal_has_call("22", "ZYmodel_builder"));
+
+    // The refusal was once: the next run mends what is left of the first,
+    // and again leaves the second.
+    report = run_trellis("-sync", 3);
+    user_detach(&user);
+    end_program(&run);
+    EXPECT_TRUE(has_line(report,
+                         "ZY_Projec\tZYarchival\tput in service\tenabled and started; "
+                         "it was stopped"))
+        << report;
+    EXPECT_EQ(report.find("ZYcreate_model"), std::string::npos) << report;
+    report = run_trellis("-list", 0);
+    EXPECT_EQ(report.find("out of service"), std::string::npos) << report;
+    EXPECT_TRUE(has_line(report,
+                         "ZY_Model\tyes\tZYmodel_builder\tyes\tpipe\t\\\\PLOTSRV\\"
+                         "ZYmodel_builder\t-\tunnamed"))
+        << report;
+    EXPECT_EQ(read_file_bytes(queue_list), cut_short);
+}
+
+// -apply on a workstation that lacks no queue still says that jobvex.dll
+// cannot be used: nothing could have been created there.
+TEST_F(FleetRun, ApplyWithNothingMissingSaysJobvexIsUnusable)
+{
+    install(MODEL);
+    registry_add_queue("ZYmodel_builder", KIND_BATCH, interpreter_entry());
+    scratch->write_file("project\\queue.lst", QUEUE_LIST);
+    std::string report = run_trellis("-apply", 3, computer_name(), WITH_VELMORA2);
+    EXPECT_NE(report.find("The batch service client library jobvex.dll could not be loaded"),
+              std::string::npos)
+        << report;
+    EXPECT_TRUE(has_line(report,
+                         "Every installed product has all its queues, but jobvex.dll "
+                         "could not be used: no queue can be created, replaced or put in "
+                         "service on this workstation."))
+        << report;
 }
 
 // Without jobvex.dll nothing can be seen or made: the run says so and ends
