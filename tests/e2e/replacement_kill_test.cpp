@@ -5,6 +5,7 @@
 // in service, and no record of the replacement is left.
 #include <cstring>
 
+#include "app/run_lock.h"
 #include "tests/e2e/workstation_test.h"
 
 namespace {
@@ -26,6 +27,19 @@ DWORD queue_value(const char *name)
                      &size) != ERROR_SUCCESS)
         return 0xFFFFFFFF;
     return value;
+}
+
+// Whether another run could take the queues' lock now.
+bool queue_lock_free()
+{
+    HANDLE lock = CreateMutexW(nullptr, FALSE, QUEUE_LOCK_NAME);
+    if (lock == nullptr)
+        return false;
+    bool free = WaitForSingleObject(lock, 0) == WAIT_OBJECT_0;
+    if (free)
+        ReleaseMutex(lock);
+    CloseHandle(lock);
+    return free;
 }
 
 class ReplacementKill : public ProjectWorkstationTest {
@@ -170,6 +184,8 @@ TEST_F(ReplacementKill, TheDialogFinishesItFirstAndSaysSoInABox)
         sync_killed_after(ordinal);
         output_file.clear();
         start_trellis_for_project(built, "-q", WITH_BOTH, project, computer_name());
+        ASSERT_NE(wait_message_box(user, 20000), nullptr);
+        EXPECT_TRUE(queue_lock_free()) << "the box waits while the lock is held";
         EXPECT_BOX(MESSAGE_CAPTION, std::string(HEADING) + "\n\n" + finishing_line(ordinal), IDOK);
         EXPECT_EXIT_CODE(0);
         user_detach(&user);
