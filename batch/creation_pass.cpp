@@ -204,6 +204,9 @@ void create_one_queue(ProductCode code, const char *queue, int exists)
         PassOutcome outcome = outcome_of(code, queue, node, QUEUE_CREATED);
         if (create_queue(queue, node, entry, &outcome.status, &outcome.service) != 0)
             outcome.outcome = QUEUE_NOT_CREATED;
+        else
+            // A record kept for a queue that was lost has served its end.
+            remove_replacement_record(queue);
         add_pass_outcome(outcome);
         return;
     }

@@ -193,6 +193,18 @@ TEST_F(CreationPass, AReplacementIsRecordedUntilItComesToItsEnd)
     };
     take_part(PRODUCT_SHELL);
     configure(PRODUCT_SHELL, 1, "NEW", 1);
+
+    // A record kept for a lost queue goes once the pass creates the queue.
+    ReplacementRecord lost = {};
+    copy_text(lost.queue, sizeof lost.queue, "ZYplot_model");
+    copy_text(lost.node, sizeof lost.node, "NEW");
+    lost.old.kind = QUEUE_KIND_PIPE;
+    copy_text(lost.old.entry, sizeof lost.old.entry, "ZYplot_model@OLD");
+    ASSERT_EQ(write_replacement_record(lost), 0);
+    create_queues();
+    EXPECT_TRUE(key_exists(std::string(QUEUE_KEY_PREFIX) + "ZYplot_model"));
+    EXPECT_FALSE(key_exists(REPLACEMENTS_KEY));
+
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
         recording_service_install();
