@@ -96,11 +96,14 @@ void as_it_was_words(const ServiceStateCalls &service, const QueueDescription &o
              known ? " as it was" : "; the batch service had not said how it was");
 }
 
+// The next line of the report. There is one per record and no more records
+// are taken than the report has lines; past them a line of its own takes
+// the text, so that no buffer is overrun.
 RecoveryLine *add_line(RecoveryReport *report, const char *queue, const char *state)
 {
-    if (report->count >= MAX_RECOVERY_LINES)
-        return nullptr;
-    RecoveryLine *line = &report->lines[report->count++];
+    static RecoveryLine beyond;
+    RecoveryLine *line =
+        report->count < MAX_RECOVERY_LINES ? &report->lines[report->count++] : &beyond;
     copy_text(line->queue, sizeof line->queue, queue);
     line->state = state;
     line->text[0] = '\0';
@@ -112,7 +115,7 @@ RecoveryLine *add_line(RecoveryReport *report, const char *queue, const char *st
 void drop_record(const char *queue, RecoveryLine *line)
 {
     LONG status = remove_replacement_record(queue);
-    if (status == 0 || line == nullptr)
+    if (status == 0)
         return;
     char why[STATUS_SIZE];
     status_text(status, why, sizeof why);
@@ -130,8 +133,8 @@ void make_missing_queue(const ReplacementRecord &record, RecoveryReport *report)
     new_form(record, made, sizeof made);
     described_form(record.old, was, sizeof was);
     RecoveryLine *line = add_line(report, record.queue, "unfinished");
-    char *text = line != nullptr ? line->text : nullptr;
-    size_t size = line != nullptr ? sizeof line->text : 0;
+    char *text = line->text;
+    size_t size = sizeof line->text;
     ServiceStateCalls service = {};
     LONG status = 0;
     int refused =
@@ -142,11 +145,10 @@ void make_missing_queue(const ReplacementRecord &record, RecoveryReport *report)
     if (refused == 0) {
         report->changed = 1;
         in_service_words(service, " and put in service", words, sizeof words);
-        if (text != nullptr)
-            snprintf(text, size,
-                     "finished: the old queue, %s, had been removed, and the jobs waiting in it "
-                     "with it; the new one, %s, was created now%s.",
-                     was, made, words);
+        snprintf(text, size,
+                 "finished: the old queue, %s, had been removed, and the jobs waiting in it "
+                 "with it; the new one, %s, was created now%s.",
+                 was, made, words);
         drop_record(record.queue, line);
         return;
     }
@@ -157,23 +159,21 @@ void make_missing_queue(const ReplacementRecord &record, RecoveryReport *report)
     if (restored == 0) {
         report->changed = 1;
         as_it_was_words(service, record.old, words, sizeof words);
-        if (text != nullptr)
-            snprintf(text, size,
-                     "not finished: the old queue had been removed, and the jobs waiting in it "
-                     "with it; the new one, %s, could not be created (%s); the old one was made "
-                     "again as %s%s.",
-                     made, created, was, words);
+        snprintf(text, size,
+                 "not finished: the old queue had been removed, and the jobs waiting in it "
+                 "with it; the new one, %s, could not be created (%s); the old one was made "
+                 "again as %s%s.",
+                 made, created, was, words);
         drop_record(record.queue, line);
         return;
     }
     char again[STATUS_SIZE];
     status_text(restored, again, sizeof again);
-    if (text != nullptr)
-        snprintf(text, size,
-                 "not finished: the old queue had been removed, and the jobs waiting in it with "
-                 "it; the new one, %s, could not be created (%s), nor the old one, %s, made "
-                 "again (%s): the queue is LOST. Its record stays, and the next run tries again.",
-                 made, created, was, again);
+    snprintf(text, size,
+             "not finished: the old queue had been removed, and the jobs waiting in it with "
+             "it; the new one, %s, could not be created (%s), nor the old one, %s, made "
+             "again (%s): the queue is LOST. Its record stays, and the next run tries again.",
+             made, created, was, again);
 }
 
 bool is_new_queue(const QueueDescription &now, const ReplacementRecord &record)
@@ -197,8 +197,8 @@ void settle_present_queue(const ReplacementRecord &record, RecoveryReport *repor
     LONG status = 0;
     int found = describe_queue(record.queue, &now, &status);
     RecoveryLine *line = add_line(report, record.queue, "unfinished");
-    char *text = line != nullptr ? line->text : nullptr;
-    size_t size = line != nullptr ? sizeof line->text : 0;
+    char *text = line->text;
+    size_t size = sizeof line->text;
     char made[FORM_SIZE];
     char was[FORM_SIZE];
     new_form(record, made, sizeof made);
@@ -213,12 +213,11 @@ void settle_present_queue(const ReplacementRecord &record, RecoveryReport *repor
         } else {
             copy_text(why, sizeof why, now.unknown_reason);
         }
-        if (text != nullptr)
-            snprintf(text, size,
-                     "not finished: the queue exists, but %s, so it is not known whether it is "
-                     "the old queue, %s, or the new one, %s. Its record stays, and the next run "
-                     "tries again.",
-                     why, was, made);
+        snprintf(text, size,
+                 "not finished: the queue exists, but %s, so it is not known whether it is "
+                 "the old queue, %s, or the new one, %s. Its record stays, and the next run "
+                 "tries again.",
+                 why, was, made);
         return;
     }
     ServiceStateCalls service = {};
@@ -227,11 +226,10 @@ void settle_present_queue(const ReplacementRecord &record, RecoveryReport *repor
         report->changed = 1;
         put_in_service(record.queue, QUEUE_STATE_ON, QUEUE_STATE_ON, &service);
         in_service_words(service, ", and is put in service now", words, sizeof words);
-        if (text != nullptr)
-            snprintf(text, size,
-                     "finished: the old queue, %s, had been removed, and the jobs waiting in it "
-                     "with it; the new one, %s, had been created%s.",
-                     was, made, words);
+        snprintf(text, size,
+                 "finished: the old queue, %s, had been removed, and the jobs waiting in it "
+                 "with it; the new one, %s, had been created%s.",
+                 was, made, words);
         drop_record(record.queue, line);
         return;
     }
@@ -239,22 +237,20 @@ void settle_present_queue(const ReplacementRecord &record, RecoveryReport *repor
         report->changed = 1;
         put_in_service(record.queue, record.old.enabled_state, record.old.started_state, &service);
         as_it_was_words(service, record.old, words, sizeof words);
-        if (text != nullptr)
-            snprintf(text, size,
-                     "not replaced: the old queue, %s, had not been removed yet; it is put back "
-                     "in service%s, and the jobs that were waiting in it may have been removed. "
-                     "It was to become %s.",
-                     was, words, made);
+        snprintf(text, size,
+                 "not replaced: the old queue, %s, had not been removed yet; it is put back "
+                 "in service%s, and the jobs that were waiting in it may have been removed. "
+                 "It was to become %s.",
+                 was, words, made);
         drop_record(record.queue, line);
         return;
     }
     char is[FORM_SIZE];
     described_form(now, is, sizeof is);
-    if (text != nullptr)
-        snprintf(text, size,
-                 "left as it is: it is now %s, neither the new queue that was to be made (%s) "
-                 "nor the old one (%s); its record is dropped.",
-                 is, made, was);
+    snprintf(text, size,
+             "left as it is: it is now %s, neither the new queue that was to be made (%s) "
+             "nor the old one (%s); its record is dropped.",
+             is, made, was);
     drop_record(record.queue, line);
 }
 
@@ -265,24 +261,21 @@ void finish_one(const char *queue, RecoveryReport *report)
     RecordFound found = read_replacement_record(queue, &record, why, sizeof why);
     if (found == RECORD_NONE)
         return;
-    RecoveryLine *line = nullptr;
     if (found == RECORD_PARTIAL) {
-        line = add_line(report, queue, "partial");
-        if (line != nullptr)
-            snprintf(line->text, sizeof line->text,
-                     "nothing to finish: the run was cut short while it wrote its record, before "
-                     "it touched the queue; the record is dropped.");
+        RecoveryLine *line = add_line(report, queue, "partial");
+        snprintf(line->text, sizeof line->text,
+                 "nothing to finish: the run was cut short while it wrote its record, before "
+                 "it touched the queue; the record is dropped.");
         drop_record(queue, line);
         return;
     }
     if (found == RECORD_UNREADABLE) {
         report->not_done = 1;
-        line = add_line(report, queue, "unreadable");
-        if (line != nullptr)
-            snprintf(line->text, sizeof line->text,
-                     "not finished: its record HKLM\\%s\\%s cannot be read: %s. It stays; "
-                     "remove it once the queue is as it should be.",
-                     REPLACEMENTS_KEY, queue, why);
+        RecoveryLine *line = add_line(report, queue, "unreadable");
+        snprintf(line->text, sizeof line->text,
+                 "not finished: its record HKLM\\%s\\%s cannot be read: %s. It stays; "
+                 "remove it once the queue is as it should be.",
+                 REPLACEMENTS_KEY, queue, why);
         return;
     }
     // A user who may not remove the record may not change queues either:
@@ -290,14 +283,13 @@ void finish_one(const char *queue, RecoveryReport *report)
     LONG status = may_remove_replacement_record(queue);
     if (status != 0) {
         report->not_done = 1;
-        line = add_line(report, queue, "unfinished");
+        RecoveryLine *line = add_line(report, queue, "unfinished");
         char refused[STATUS_SIZE];
         status_text(status, refused, sizeof refused);
-        if (line != nullptr)
-            snprintf(line->text, sizeof line->text,
-                     "not finished: its record HKLM\\%s\\%s may not be changed by this user "
-                     "(%s); run trellis as an administrator.",
-                     REPLACEMENTS_KEY, queue, refused);
+        snprintf(line->text, sizeof line->text,
+                 "not finished: its record HKLM\\%s\\%s may not be changed by this user "
+                 "(%s); run trellis as an administrator.",
+                 REPLACEMENTS_KEY, queue, refused);
         return;
     }
     if (queue_key_exists(record.queue))
@@ -307,12 +299,6 @@ void finish_one(const char *queue, RecoveryReport *report)
 }
 
 }  // namespace
-
-int replacement_recorded()
-{
-    const char *names[1];
-    return recorded_replacements(names, 1) > 0;
-}
 
 void finish_replacements(RecoveryReport *report)
 {
@@ -341,8 +327,6 @@ void describe_recorded_replacements(RecoveryReport *report)
         report->not_done = 1;
         RecoveryLine *line =
             add_line(report, names[i], found == RECORD_WHOLE ? "unfinished" : "unreadable");
-        if (line == nullptr)
-            return;
         if (found == RECORD_UNREADABLE) {
             snprintf(line->text, sizeof line->text, "its record cannot be read: %s", why);
             continue;

@@ -46,9 +46,6 @@ struct RecoveryReport {
     int not_done;
 };
 
-// 1 when a record of some replacement is there (one look at the registry).
-int replacement_recorded();
-
 // Finishes every recorded replacement, under the caller's lock; one line per
 // record.
 void finish_replacements(RecoveryReport *report);

@@ -309,7 +309,6 @@ TEST_F(ReplacementRecovery, ListingTellsWhatTheRecordsSayAndCallsNothing)
                      "queue (cmd=c:\\old\\cmd.exe); the next -apply, -sync or dialog finishes "
                      "it, unless a run is replacing it now"}));
     EXPECT_TRUE(key_exists(std::string(REPLACEMENTS_KEY) + "\\ZYplot"));
-    EXPECT_TRUE(replacement_recorded());
 }
 
 TEST_F(ReplacementRecovery, WhatWasDoneIsOneBoxOrStandardOutputInABatchJob)
@@ -317,7 +316,6 @@ TEST_F(ReplacementRecovery, WhatWasDoneIsOneBoxOrStandardOutputInABatchJob)
     static RecoveryReport report;
     finish_replacements(&report);
     EXPECT_EQ(report.count, 0);
-    EXPECT_FALSE(replacement_recorded());
     show_recovery_report(report, 0);
     EXPECT_TRUE(scripted_user_boxes().empty());
 
