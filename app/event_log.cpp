@@ -15,6 +15,7 @@ WORD event_type(RunEventKind kind)
         return EVENTLOG_ERROR_TYPE;
     case EVENT_RUN_NOT_DONE:
     case EVENT_PASS_NOT_DONE:
+    case EVENT_REPLACEMENTS_NOT_FINISHED:
         return EVENTLOG_WARNING_TYPE;
     default:
         return EVENTLOG_INFORMATION_TYPE;

@@ -16,6 +16,10 @@ enum RunEventKind : DWORD {
     EVENT_RUN_FAILED = 102,     // -apply / -sync: the run could not work (error)
     EVENT_PASS_DONE = 110,      // the dialog's creation pass did all (information)
     EVENT_PASS_NOT_DONE = 111,  // the dialog's creation pass did not (warning)
+    // Replacements that an earlier run left unfinished, finished first by
+    // any run: all as recorded (information), or not (warning).
+    EVENT_REPLACEMENTS_FINISHED = 120,
+    EVENT_REPLACEMENTS_NOT_FINISHED = 121,
 };
 
 // The most characters the joined lines may take: an insertion string holds

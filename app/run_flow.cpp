@@ -7,6 +7,7 @@
 #include "app/event_log.h"
 #include "app/run_lock.h"
 #include "app/service_check.h"
+#include "app/unfinished_replacements.h"
 #include "app/usage_text.h"
 #include "app/windowless_run.h"
 #include "batch/creation_pass.h"
@@ -73,9 +74,12 @@ void write_pass_event()
 }
 
 // The creation pass under the progress window, and its report; answers the
-// exit code.
+// exit code. Replacements left unfinished since the dialog opened (or that
+// it could not finish) are finished first, under the same lock.
 int run_creation_pass(HINSTANCE instance)
 {
+    static RecoveryReport recovery;
+    recovery = RecoveryReport{};
     HWND progress = CreateDialogParamA(instance, MAKEINTRESOURCEA(IDD_PROGRESS), nullptr,
                                        centre_dialog_proc, 0);
     // The pass runs without a message loop: paint the window once so that
@@ -91,16 +95,19 @@ int run_creation_pass(HINSTANCE instance)
         write_run_event(EVENT_PASS_NOT_DONE, busy, 1);
         return EXIT_QUEUES_NOT_CREATED;
     }
+    finish_replacements(&recovery);
     create_queues();
     release_queue_lock();
     system_calls.sleep(WAIT_WINDOW_PAUSE_MS);
     if (progress != nullptr)
         DestroyWindow(progress);
+    show_recovery_report(recovery, batch_environment());
+    write_recovery_event(recovery);
     write_pass_event();
     show_pass_report(batch_environment());
     if (pass_report_count() > 0 || jobvex_unusable())
         return EXIT_QUEUES_NOT_CREATED;
-    return EXIT_DONE;
+    return exit_code_after_recovery(EXIT_DONE, recovery);
 }
 
 }  // namespace
@@ -133,12 +140,16 @@ int run_trellis(HINSTANCE instance, const char *command_line)
         warn_missing_service((uint32_t)time(nullptr));
         return EXIT_DONE;
     }
+    // Before anything looks at the queues, so that quiet mode's test and the
+    // dialog see the queue that a replacement cut short was to leave.
+    static RecoveryReport recovery;
+    finish_before_dialog(&recovery);
     if (mode == RUN_QUIET) {
         // Decided before any window: a log-on script runs this at every
         // log-on, and a dialog made only to be ended flashes on the screen.
         int lacking[PRODUCT_COUNT];
         if (products_lacking_queues(lacking) == 0)
-            return EXIT_NOTHING_TO_DO;
+            return exit_code_after_recovery(EXIT_NOTHING_TO_DO, recovery);
         keep_products_lacking_queues(lacking);
     }
     INT_PTR end_code =
@@ -146,6 +157,6 @@ int run_trellis(HINSTANCE instance, const char *command_line)
     if (end_code == -1)
         return EXIT_NO_DIALOG;
     if (end_code == DIALOG_CREATE)
-        return run_creation_pass(instance);
+        return exit_code_after_recovery(run_creation_pass(instance), recovery);
     return (int)end_code;
 }

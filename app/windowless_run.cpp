@@ -6,8 +6,10 @@
 #include "app/exit_codes.h"
 #include "app/missing_queue_apply.h"
 #include "app/queue_sync.h"
+#include "app/report_fields.h"
 #include "app/run_lock.h"
 #include "app/service_check.h"
+#include "app/unfinished_replacements.h"
 #include "app/windowless_output.h"
 #include "app/workstation_listing.h"
 #include "mount/zynmount.h"
@@ -23,12 +25,44 @@ void output_line(const char *line)
     output_text("\n");
 }
 
+// -list changes nothing, so it only tells of the replacements that an
+// earlier run left unfinished: "replacement  <queue>  unfinished  <what>".
+void list_recorded_replacements()
+{
+    static RecoveryReport recorded;
+    describe_recorded_replacements(&recorded);
+    for (int i = 0; i < recorded.count; i++) {
+        char line[RECOVERY_LINE_SIZE + 64] = "";
+        append_field(line, sizeof line, "replacement");
+        append_field(line, sizeof line, recorded.lines[i].queue);
+        append_field(line, sizeof line, recorded.lines[i].state);
+        append_field(line, sizeof line, recorded.lines[i].text);
+        output_line(line);
+    }
+}
+
+// The replacements finished first, under their heading, before the run's
+// own lines.
+void output_recovery_lines(const RecoveryReport &recovery)
+{
+    if (recovery.count == 0)
+        return;
+    output_line(RECOVERY_HEADING);
+    for (int i = 0; i < recovery.count; i++) {
+        output_text(recovery.lines[i].queue);
+        output_text(": ");
+        output_line(recovery.lines[i].text);
+    }
+    output_line("");
+}
+
 int run_list(int service_present)
 {
     static WorkstationListing listing;
     int usable = list_workstation(service_present, &listing);
     for (int i = 0; i < listing.count; i++)
         output_line(listing.lines[i]);
+    list_recorded_replacements();
     return usable ? EXIT_DONE : EXIT_QUEUES_NOT_CREATED;
 }
 
@@ -47,16 +81,20 @@ int run_change(RunMode mode, int service_present)
         write_run_event(EVENT_RUN_FAILED, busy, 1);
         return EXIT_QUEUES_NOT_CREATED;
     }
+    static RecoveryReport recovery;
+    finish_replacements(&recovery);
     static ApplyReport report;
     int exit_code = mode == RUN_SYNC ? sync_queues(&report) : apply_missing_queues(&report);
     release_queue_lock();
+    output_recovery_lines(recovery);
     static const char *lines[MAX_APPLY_LINES];
     for (int i = 0; i < report.count; i++) {
         output_line(report.lines[i]);
         lines[i] = report.lines[i];
     }
+    write_recovery_event(recovery);
     write_run_event(report.event, lines, report.count);
-    return exit_code;
+    return exit_code_after_recovery(exit_code, recovery);
 }
 
 }  // namespace

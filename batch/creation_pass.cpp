@@ -9,6 +9,7 @@
 #include "batch/queue_key.h"
 #include "batch/queue_operations.h"
 #include "batch/queue_record.h"
+#include "batch/replacement_journal.h"
 #include "common/product_flags.h"
 #include "common/registry_key.h"
 #include "common/text_copy.h"
@@ -93,10 +94,45 @@ void restore_replaced_queue(const char *queue, const QueueDescription &old, LONG
     add_pass_outcome(*outcome);
 }
 
+// Before the old queue is touched, what the replacement makes and the old
+// queue's whole description go into its record, so that a run cut short
+// leaves the next one what it needs to finish; 0 once it is there whole.
+LONG record_replacement(const char *queue, const char *node, const char *entry,
+                        const QueueDescription &old)
+{
+    static ReplacementRecord record;
+    record = ReplacementRecord{};
+    copy_text(record.queue, sizeof record.queue, queue);
+    copy_text(record.node, sizeof record.node, node);
+    copy_text(record.entry, sizeof record.entry, entry);
+    record.old = old;
+    return write_replacement_record(record);
+}
+
+void report_not_recorded(const char *queue, LONG status, PassOutcome *outcome)
+{
+    char why[sizeof outcome->reason];
+    if (status == ERROR_ALREADY_EXISTS) {
+        snprintf(why, sizeof why,
+                 "an earlier replacement of it was cut short and is not finished yet (its "
+                 "record is HKLM\\%s\\%s)",
+                 REPLACEMENTS_KEY, queue);
+        report_not_replaced(outcome, why, 0, 0);
+        return;
+    }
+    snprintf(why, sizeof why,
+             "the record that would let the next run finish the replacement if this one were "
+             "cut short could not be written to HKLM\\%s\\%s",
+             REPLACEMENTS_KEY, queue);
+    report_not_replaced(outcome, why, 1, status);
+}
+
 // An existing queue whose overwrite flag is 1: it is removed only when its
 // description is kept, so that it can be made again if the new one fails,
-// and when its destination is known, so that a remote queue never turns
-// local because its node could not be read.
+// when its destination is known, so that a remote queue never turns local
+// because its node could not be read, and when its replacement is recorded.
+// The record goes once the replacement has come to its end, except when
+// the queue is lost: the next run then tries again from it.
 void replace_queue(ProductCode code, const char *queue, const char *node, const char *entry)
 {
     PassOutcome outcome = outcome_of(code, queue, node, QUEUE_REPLACED);
@@ -118,15 +154,29 @@ void replace_queue(ProductCode code, const char *queue, const char *node, const 
                             ERROR_ACCESS_DENIED);
         return;
     }
+    if (node[0] == '\0' && entry[0] == '\0') {
+        report_not_replaced(&outcome, "the command interpreter's path could not be had", 1,
+                            STATUS_NO_INTERPRETER);
+        return;
+    }
+    status = record_replacement(queue, node, entry, old);
+    if (status != 0) {
+        report_not_recorded(queue, status, &outcome);
+        return;
+    }
     status = delete_queue(queue, &outcome.purge_status);
     if (status != 0) {
         keep_refused_removal(queue, old, status, &outcome);
+        remove_replacement_record(queue);
         return;
     }
     if (create_queue(queue, node, entry, &status, &outcome.service) != 0) {
         restore_replaced_queue(queue, old, status, &outcome);
+        if (outcome.outcome != QUEUE_LOST)
+            remove_replacement_record(queue);
         return;
     }
+    remove_replacement_record(queue);
     add_pass_outcome(outcome);
 }
 
@@ -154,6 +204,9 @@ void create_one_queue(ProductCode code, const char *queue, int exists)
         PassOutcome outcome = outcome_of(code, queue, node, QUEUE_CREATED);
         if (create_queue(queue, node, entry, &outcome.status, &outcome.service) != 0)
             outcome.outcome = QUEUE_NOT_CREATED;
+        else
+            // A record kept for a queue that was lost has served its end.
+            remove_replacement_record(queue);
         add_pass_outcome(outcome);
         return;
     }

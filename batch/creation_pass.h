@@ -18,7 +18,8 @@ void create_queues();
 // The decision for one queue of a product: exists is 1 when its queue key
 // opened. Absent: created (pipe queue when its slot has a node, batch queue
 // otherwise). Present: removed and created again when its overwrite flag is
-// 1, its description could be kept and its destination is known; restored
-// from that description when the new creation fails. Each call adds one
-// record to the pass report.
+// 1, its description could be kept, its destination is known and the
+// replacement could be recorded first (batch/replacement_journal.h);
+// restored from that description when the new creation fails. Each call
+// adds one record to the pass report.
 void create_one_queue(ProductCode code, const char *queue, int exists);

@@ -18,6 +18,9 @@ const char JOURNAL_VALUE[] = "Journal";
 const char KEEP_JOURNAL_VALUE[] = "Keep Journal";
 const char CALL_DELAY_VALUE[] = "Call Delay";
 const DWORD MAX_CALL_DELAY_MS = 5000;
+const char EXIT_AFTER_VALUE[] = "Exit After";
+// The exit code of a process that "Exit After" ended.
+const UINT EXIT_AFTER_CODE = 99;
 
 const LONG STATUS_OK = 0;
 const LONG STATUS_NO_SUCH_QUEUE = ERROR_FILE_NOT_FOUND;
@@ -147,13 +150,33 @@ void delay_call(HKEY settings)
         Sleep(delay < MAX_CALL_DELAY_MS ? delay : MAX_CALL_DELAY_MS);
 }
 
-// Ends a call: the delay and the journal line, if asked for, and the
-// settings key.
+// A run killed right after a given call, when the settings ask for it
+// ("Exit After" = "<ordinal>:<queue>"): the value is removed, so that the
+// next run gets through, and the process ends at once, as a kill ends it:
+// no code of the caller runs after the call.
+void exit_if_asked(HKEY settings, int ordinal, const char *queue)
+{
+    char wanted[96];
+    DWORD size = sizeof wanted;
+    if (RegGetValueA(settings, nullptr, EXIT_AFTER_VALUE, RRF_RT_REG_SZ, nullptr, wanted, &size) !=
+        ERROR_SUCCESS)
+        return;
+    char call[96];
+    snprintf(call, sizeof call, "%d:%.64s", ordinal, queue != nullptr ? queue : "");
+    if (lstrcmpiA(wanted, call) != 0)
+        return;
+    RegDeleteValueA(settings, EXIT_AFTER_VALUE);
+    TerminateProcess(GetCurrentProcess(), EXIT_AFTER_CODE);
+}
+
+// Ends a call: the delay and the journal line, if asked for, the settings
+// key, and the process if a test asked for that after this call.
 LONG finish_call(HKEY settings, int ordinal, const char *queue, LONG status)
 {
     if (settings != nullptr) {
         delay_call(settings);
         journal(settings, ordinal, queue, status);
+        exit_if_asked(settings, ordinal, queue);
         RegCloseKey(settings);
     }
     return status;

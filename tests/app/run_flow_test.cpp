@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "batch/replacement_journal.h"
 #include "common/product_flags.h"
 #include "common/resource_ids.h"
 #include "common/system_calls.h"
@@ -268,6 +269,7 @@ TEST_F(RunFlow, FailedQueuesAreReportedOnceAndTheExitCodeIsThree)
         delete_key(STANDIN_SETTINGS_KEY);
         delete_key(queue_key);
         delete_key(std::string(QUEUES_KEY) + "ZYeqp_report");
+        delete_key(REPLACEMENTS_KEY);
         if (c.exists)
             make_queue("ZYloadeqp", "ZYloadeqp@OLD");
         if (c.forced != nullptr)
@@ -294,6 +296,10 @@ TEST_F(RunFlow, FailedQueuesAreReportedOnceAndTheExitCodeIsThree)
         if (c.destination_after != nullptr) {
             EXPECT_EQ(get_string(queue_key, "Destination"), c.destination_after);
         }
+        // Only a lost queue keeps the record of its replacement, for the
+        // next run.
+        EXPECT_EQ(key_exists(std::string(REPLACEMENTS_KEY) + "\\ZYloadeqp"),
+                  c.exists && c.destination_after == nullptr);
     }
 }
 

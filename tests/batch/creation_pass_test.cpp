@@ -13,6 +13,7 @@
 #include "batch/queue_key.h"
 #include "batch/queue_operations.h"
 #include "batch/queue_record.h"
+#include "batch/replacement_journal.h"
 #include "common/error_text.h"
 #include "common/product_flags.h"
 #include "common/system_calls.h"
@@ -172,6 +173,116 @@ TEST_F(CreationPass, RefusedRemovalKeepsTheOldQueueAndTheWalkGoesOn)
                      "), but the jobs waiting in it were removed (purged) on the way; left in "
                      "place and put back in service (enabled and started; the batch service did "
                      "not say how it was)."}));
+}
+
+// The record of a replacement is there before the old queue is touched and
+// gone once the replacement came to its end; only a lost queue keeps it, for
+// the next run to try again.
+TEST_F(CreationPass, AReplacementIsRecordedUntilItComesToItsEnd)
+{
+    struct Case {
+        const char *name;
+        int refused_ordinal;  // answers 87 (0: none)
+        bool once;
+        QueueOutcome outcome;
+        bool record_stays;
+    } cases[] = {
+        {"replaced", 0, false, QUEUE_REPLACED, false},
+        {"removal refused", 7, false, QUEUE_LEFT_IN_PLACE, false},
+        {"new form refused, old restored", 4, true, QUEUE_RESTORED, false},
+        {"both refused", 4, false, QUEUE_LOST, true},
+    };
+    take_part(PRODUCT_SHELL);
+    configure(PRODUCT_SHELL, 1, "NEW", 1);
+
+    // A record kept for a lost queue goes once the pass creates the queue.
+    ReplacementRecord lost = {};
+    copy_text(lost.queue, sizeof lost.queue, "ZYplot_model");
+    copy_text(lost.node, sizeof lost.node, "NEW");
+    lost.old.kind = QUEUE_KIND_PIPE;
+    copy_text(lost.old.entry, sizeof lost.old.entry, "ZYplot_model@OLD");
+    ASSERT_EQ(write_replacement_record(lost), 0);
+    create_queues();
+    EXPECT_TRUE(key_exists(std::string(QUEUE_KEY_PREFIX) + "ZYplot_model"));
+    EXPECT_FALSE(key_exists(REPLACEMENTS_KEY));
+
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        recording_service_install();
+        KnownQueue old = {};
+        old.kind = QUEUE_KIND_BATCH;
+        old.entry = "cmd=c:\\old\\cmd.exe";
+        old.setting = 3;
+        old.has_entry_name = true;
+        old.entry_name = "cmd";
+        old.enabled_state = QUEUE_STATE_OFF;
+        recording_service_know("ZYplot_model", old);
+        if (c.refused_ordinal != 0 && c.once)
+            recording_service_answer_once(c.refused_ordinal, "ZYplot_model", 87);
+        else if (c.refused_ordinal != 0)
+            recording_service_answer(c.refused_ordinal, "ZYplot_model", 87);
+
+        create_queues();
+
+        ASSERT_EQ(pass_outcome_count(), 1);
+        EXPECT_EQ(pass_outcome(0)->outcome, c.outcome);
+        ReplacementRecord kept;
+        EXPECT_EQ(read_replacement_record("ZYplot_model", &kept, nullptr, 0),
+                  c.record_stays ? RECORD_WHOLE : RECORD_NONE);
+        if (c.record_stays) {
+            EXPECT_STREQ(kept.node, "NEW");
+            EXPECT_EQ(kept.old.kind, QUEUE_KIND_BATCH);
+            EXPECT_STREQ(kept.old.entry, "cmd=c:\\old\\cmd.exe");
+            EXPECT_EQ(kept.old.setting, 3);
+            EXPECT_EQ(kept.old.enabled_state, QUEUE_STATE_OFF);
+            EXPECT_STREQ(kept.old.entry_name, "cmd");
+            remove_replacement_record("ZYplot_model");
+        }
+        EXPECT_FALSE(key_exists(REPLACEMENTS_KEY));
+    }
+}
+
+// Whole or nothing: a replacement that cannot be recorded first does not
+// remove the old queue.
+TEST_F(CreationPass, AReplacementThatCannotBeRecordedLeavesTheOldQueue)
+{
+    take_part(PRODUCT_SHELL);
+    configure(PRODUCT_SHELL, 1, "NEW", 1);
+    const std::string record_key = "HKLM\\" + std::string(REPLACEMENTS_KEY) + "\\ZYplot_model";
+    struct Case {
+        const char *name;
+        void (*arrange)();
+        std::string line;
+    } cases[] = {
+        {"trellis's key only in memory",
+         [] {
+             HKEY key;
+             RegCreateKeyExA(HKEY_LOCAL_MACHINE, "SOFTWARE\\Quorvantis\\trellis", 0, nullptr,
+                             REG_OPTION_VOLATILE, KEY_ALL_ACCESS, nullptr, &key, nullptr);
+             RegCloseKey(key);
+         },
+         "ZYplot_model: left as it was, not replaced: the record that would let the next run "
+         "finish the replacement if this one were cut short could not be written to " +
+             record_key + " (" + status_text(ERROR_CHILD_MUST_BE_VOLATILE) + ")."},
+        {"an earlier replacement unfinished",
+         [] { create_key(std::string(REPLACEMENTS_KEY) + "\\ZYplot_model"); },
+         "ZYplot_model: left as it was, not replaced: an earlier replacement of it was cut "
+         "short and is not finished yet (its record is " +
+             record_key + ")."},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        recording_service_install();
+        recording_service_know("ZYplot_model", QUEUE_KIND_PIPE, "ZYplot_model@OLD");
+        c.arrange();
+
+        create_queues();
+
+        EXPECT_EQ(recording_service_trace(), (Trace{"12 ZYplot_model", "12 ZYplot_model"}));
+        EXPECT_EQ(report(), (Trace{c.line}));
+        EXPECT_TRUE(key_exists(std::string(QUEUE_KEY_PREFIX) + "ZYplot_model"));
+        delete_key("SOFTWARE\\Quorvantis\\trellis");
+    }
 }
 
 struct SharedCase {

@@ -253,6 +253,34 @@ TEST_F(RunEvents, SyncThatReplacedAQueueLeavesItsLinesAndASecondNone)
     EXPECT_TRUE(events.empty()) << report;
 }
 
+// A replacement that a killed run left unfinished is finished by the next
+// run, with an event of its own beside the run's.
+TEST_F(RunEvents, AReplacementCutShortIsFinishedWithAnEventOfItsOwn)
+{
+    std::vector<WineEvent> events;
+    run_trellis("-apply", 0, &events);
+    user_detach(&user);
+    end_program(&run);
+    scratch->write_file("project\\queue.lst",
+                        "[ZY_Clash Queues]\r\nnode=\r\n\r\n[ZY_Model Queues]\r\nnode=PLOTSRV2\r\n");
+    registry_set_string(SETTINGS_KEY, "Exit After", "7:ZYmodel_builder");
+    run_trellis("-sync", 99, &events);
+    user_detach(&user);
+    end_program(&run);
+
+    std::string report = run_trellis("-apply", 0, &events);
+    ASSERT_TRUE(one_event(events, "trace", 120)) << report;
+    EXPECT_EQ(events[0].text.rfind("Replacements that an earlier run of trellis left "
+                                   "unfinished:\r\nZYmodel_builder: finished: the old queue, a "
+                                   "pipe queue to ZYmodel_builder@PLOTSRV, had been removed",
+                                   0),
+              0u)
+        << events[0].text;
+    EXPECT_NE(report.find("\nNothing to do: every installed product has all its queues.\n"),
+              std::string::npos)
+        << report;
+}
+
 // The dialog's creation pass leaves an event too, whoever ran it; its boxes
 // are those of every run.
 TEST_F(RunEvents, DialogCreationPassThatDidAllLeavesInformation)
