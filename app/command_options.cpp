@@ -15,7 +15,8 @@ struct Option {
 
 // The options a script runs without anyone at the screen.
 const Option FLEET_OPTIONS[] = {
-    {"list", RUN_LIST}, {"apply", RUN_APPLY}, {"sync", RUN_SYNC}, {"?", RUN_USAGE}, {"h", RUN_USAGE},
+    {"list", RUN_LIST}, {"apply", RUN_APPLY}, {"sync", RUN_SYNC},
+    {"?", RUN_USAGE},   {"h", RUN_USAGE},
 };
 
 // The bytes an option may start with besides "-" and "/": the dashes a word
@@ -136,4 +137,18 @@ RunMode run_mode(const char *command_line)
     if (first[0] == '\0' || starts_as_option(first))
         return RUN_NOT_AN_OPTION;
     return RUN_DIALOG;
+}
+
+const char *program_arguments(const char *command_line)
+{
+    const unsigned char *text = (const unsigned char *)command_line;
+    bool quoted = false;
+    while (*text > ' ' || (*text != '\0' && quoted)) {
+        if (*text == '"')
+            quoted = !quoted;
+        text++;
+    }
+    while (*text != '\0' && *text <= ' ')
+        text++;
+    return (const char *)text;
 }

@@ -37,3 +37,11 @@ const size_t COMMAND_WORD_SIZE = 64;
 // word_size - 1 bytes, always terminated) and answers the text after it, or
 // null when only blanks remain.
 const char *next_command_word(const char *text, char *word, size_t word_size);
+
+// The text after the program's name in the process's whole command line
+// (GetCommandLineA), as the start-up code finds it: the name, quoted or not
+// (a double quote starts or ends a quoted part of it), then the blanks and
+// control characters after it are skipped. Bytes from 0x80 up are text,
+// never skipped: an en dash before an option stays, and so does a letter
+// such as "\xC4" in an unquoted path to the program.
+const char *program_arguments(const char *command_line);

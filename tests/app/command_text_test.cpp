@@ -90,7 +90,7 @@ TEST(CommandOptions, QuietOnlyForExactlyDashQTheOthersAsTheRuntimeSplitsWords)
         {"\x97list", RUN_NOT_AN_OPTION},
         {"\xE2\x80\x93sync", RUN_NOT_AN_OPTION},
         {"\xE2\x80\x90list", RUN_NOT_AN_OPTION},
-        {"\xE2\x88\x92" "apply", RUN_NOT_AN_OPTION},
+        {"\xE2\x88\x92sync", RUN_NOT_AN_OPTION},
         {"\xE2\x80\x98list", RUN_DIALOG},  // a quotation mark, not a dash
         {"\xE2\x80", RUN_DIALOG},
     };
@@ -141,6 +141,31 @@ TEST(CommandOptions, ALongWordIsCutInItsBufferAndStaysOneWord)
     EXPECT_STREQ(next_command_word(rest, word, sizeof word), "");
     EXPECT_STREQ(word, "y");
     EXPECT_EQ(run_mode(("-list" + std::string(300, 't')).c_str()), RUN_NOT_AN_OPTION);
+}
+
+TEST(CommandOptions, ArgumentsFollowTheProgramsNameAndTheBlanksAfterIt)
+{
+    const struct {
+        const char *command_line;
+        const char *arguments;
+    } cases[] = {
+        {"trellis.exe -list", "-list"},
+        {"trellis.exe", ""},
+        {"", ""},
+        {"trellis.exe -q ", "-q "},
+        {"\"C:\\Program Files\\ZYN\\trellis\\trellis.exe\" -q", "-q"},
+        {"\"C:\\Program Files\"\\ZYN\\trellis.exe  \t-sync", "-sync"},
+        {"\"C:\\Program Files\\trellis.exe", ""},
+        {"trellis.exe\t\x01\x1f -apply", "-apply"},
+        // Bytes from 0x80 up are neither blanks nor the end of the name.
+        {"trellis.exe \x96sync", "\x96sync"},
+        {"trellis.exe \xE2\x80\x93sync", "\xE2\x80\x93sync"},
+        {"C:\\Werkzeuge\\\xC4nderung\\trellis.exe -list", "-list"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.command_line);
+        EXPECT_STREQ(program_arguments(c.command_line), c.arguments);
+    }
 }
 
 TEST(ReportFields, FieldsAreTabSeparatedNeverEmptyAndNeverSplitALine)
