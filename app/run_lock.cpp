@@ -47,8 +47,8 @@ int owned_by_administrators(HANDLE mutex)
     LocalFree(descriptor);
     if (!owned)
         snprintf(refusal, sizeof refusal,
-                 "the queues' lock %s cannot be had: a mutex of that name was made by someone "
-                 "who is neither SYSTEM nor an administrator",
+                 "the queues' lock %s cannot be had: the mutex of that name is not trellis's "
+                 "(the administrators do not own it)",
                  LOCK_TEXT_NAME);
     return owned;
 }

@@ -395,8 +395,8 @@ const TakenName TAKEN_NAMES[] = {
          system_text(ERROR_INVALID_HANDLE) +
          "): its name is taken by an object that is not a mutex"},
     {"a mutex of someone else's", false,
-     "the queues' lock Global\\trellis-queues cannot be had: a mutex of that name was made by "
-     "someone who is neither SYSTEM nor an administrator"},
+     "the queues' lock Global\\trellis-queues cannot be had: the mutex of that name is not "
+     "trellis's (the administrators do not own it)"},
 };
 
 HANDLE take_lock_name(const TakenName &taken)
