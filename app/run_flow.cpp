@@ -84,8 +84,8 @@ int run_creation_pass(HINSTANCE instance)
     if (progress != nullptr)
         UpdateWindow(progress);
     if (!hold_queue_lock()) {
-        // The choices are stored and queue.lst saved as the user answered;
-        // only the queues are not touched.
+        // queue.lst was saved as the user answered; only the queues are not
+        // touched.
         if (progress != nullptr)
             DestroyWindow(progress);
         char line[REPORT_LINE_SIZE];

@@ -430,8 +430,8 @@ TEST_F(RunEvents, ApplyThatCannotHaveTheLockDoesNothingAndSaysWhy)
     }
 }
 
-// The dialog's pass: the choices are stored and queue.lst saved as the user
-// answered before it; then it creates nothing and says why.
+// The dialog's pass: queue.lst is saved as the user answered before it;
+// then it creates nothing and says why.
 TEST_F(RunEvents, DialogPassThatCannotHaveTheLockCreatesNothingAndSaysWhy)
 {
     const TakenName &taken = TAKEN_NAMES[0];
