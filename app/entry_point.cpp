@@ -5,10 +5,14 @@
 // system honours this call.
 #include <windows.h>
 
+#include "app/command_options.h"
 #include "app/run_flow.h"
 
-int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR command_line, int)
+// The command line is taken from the process itself: the runtime's start-up
+// code skips every byte from 0x80 up after the program's name as if it were
+// a blank, which would turn an en dash typed for "-sync" into "sync".
+int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR, int)
 {
     SetDllDirectoryA("");
-    return run_trellis(instance, command_line);
+    return run_trellis(instance, program_arguments(GetCommandLineA()));
 }

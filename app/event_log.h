@@ -3,10 +3,14 @@
 // finds every workstation's queue changes where Windows keeps such things,
 // whoever made them. The event's text is the run's lines, exactly as the
 // run wrote them: one insertion string, the lines joined with CR LF, which
-// the message table of trellis.exe (app/trellis_events.mc) shows as "%1".
+// the message table of trellis.exe (app/trellis_events.mc) shows as "%1"
+// (app/event_text.h: lines past its room are left out, with a last line
+// that says so).
 #pragma once
 
 #include <windows.h>
+
+#include "app/event_text.h"
 
 // The event ids; app/trellis_events.mc gives each the message "%1".
 enum RunEventKind : DWORD {
@@ -21,10 +25,6 @@ enum RunEventKind : DWORD {
     EVENT_REPLACEMENTS_FINISHED = 120,
     EVENT_REPLACEMENTS_NOT_FINISHED = 121,
 };
-
-// The most characters the joined lines may take: an insertion string holds
-// at most 31839. Lines past it are left out, with a last line that says so.
-const size_t EVENT_TEXT_LIMIT = 31000;
 
 // Writes the event (nothing for EVENT_NONE). A log that cannot be written (no rights, the source
 // not registered, the service stopped) is passed over in silence: the

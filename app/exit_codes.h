@@ -14,13 +14,15 @@ const int EXIT_CANCELLED = 1;
 // The dialog's Exit: choices stored, no queue created.
 const int EXIT_CHOICES_KEPT = 2;
 // A queue was not created, replaced or restored as asked, jobvex.dll could
-// not be used, or queue.lst's nodes could not be had.
+// not be used, queue.lst's nodes could not be had, or the queues' lock
+// could not be had (nothing was changed then).
 const int EXIT_QUEUES_NOT_CREATED = 3;
 // Quiet mode or -apply, and nothing to do; -sync, and every queue already
 // in line.
 const int EXIT_NOTHING_TO_DO = 4;
-// An option a script runs (-list, -apply, -sync, -?) followed by further words:
-// the usage was written instead, and nothing else was done.
-const int EXIT_EXTRA_WORDS = 5;
+// An option a script runs (-list, -apply, -sync, -?) followed by further
+// words, or a mistyped option ("--sync", "-lst", ""): the usage was written
+// instead, and nothing else was done.
+const int EXIT_BAD_OPTIONS = 5;
 // The main dialog could not be created.
 const int EXIT_NO_DIALOG = -1;

@@ -32,6 +32,7 @@ namespace {
 
 const char PASS_UNUSABLE_TEXT[] =
     "The dialog's creation pass created no queue: the batch service's library could not be used.";
+const char PASS_NOT_LOCKED_TEXT[] = "The dialog's creation pass created no queue: %s.";
 
 // The line of a queue the pass made, with what it is, so that the event
 // tells where its jobs go.
@@ -87,12 +88,15 @@ int run_creation_pass(HINSTANCE instance)
     if (progress != nullptr)
         UpdateWindow(progress);
     if (!hold_queue_lock()) {
+        // queue.lst was saved as the user answered; only the queues are not
+        // touched.
         if (progress != nullptr)
             DestroyWindow(progress);
-        const char *busy[] = {QUEUE_LOCK_BUSY_TEXT};
-        system_calls.message_box(nullptr, QUEUE_LOCK_BUSY_TEXT, QUEUE_CREATION_CAPTION,
-                                 MB_OK | MB_ICONWARNING);
-        write_run_event(EVENT_PASS_NOT_DONE, busy, 1);
+        char line[REPORT_LINE_SIZE];
+        snprintf(line, sizeof line, PASS_NOT_LOCKED_TEXT, queue_lock_refusal());
+        const char *lines[] = {line};
+        write_run_event(EVENT_PASS_NOT_DONE, lines, 1);
+        system_calls.message_box(nullptr, line, QUEUE_CREATION_CAPTION, MB_OK | MB_ICONWARNING);
         return EXIT_QUEUES_NOT_CREATED;
     }
     finish_replacements(&recovery);
@@ -127,12 +131,12 @@ int run_trellis(HINSTANCE instance, const char *command_line)
         show_usage();
         return EXIT_DONE;
     }
-    if (mode == RUN_EXTRA_WORDS) {
-        // A script that wrote more than the option learns how to write it,
-        // and nothing runs on a guess of what was meant. Never in a box: no
-        // one may be at the screen to close it.
+    if (mode == RUN_EXTRA_WORDS || mode == RUN_NOT_AN_OPTION) {
+        // A script that wrote more than the option, or mistyped it, learns
+        // how to write it, and nothing runs on a guess of what was meant.
+        // Never in a box: no one may be at the screen to close it.
         write_usage();
-        return EXIT_EXTRA_WORDS;
+        return EXIT_BAD_OPTIONS;
     }
     if (mode == RUN_LIST || mode == RUN_APPLY || mode == RUN_SYNC)
         return run_windowless(mode);

@@ -27,9 +27,10 @@ const char USAGE_TEXT[] =
     "never writes queue.lst, never replaces a queue of a product queue.lst does not name.\n"
     "-?, /?, -h: this text.\n"
     "\n"
-    "-q must be the whole command line, exactly. The other options may be written in any "
-    "case, in quotes or not, with blanks around them, but alone: with a further word trellis "
-    "writes this text and ends with 5.\n"
+    "-q must be the whole command line, exactly. The other options may start with - or / "
+    "(/list), be written in any case, in quotes or not, with blanks around them, but alone: "
+    "with a further word, or with a first word that starts with - or / and is no option "
+    "(--sync, -lst, \"\"), trellis writes this text and ends with 5.\n"
     "-list, -apply and -sync write to standard output when it is redirected, else to the "
     "console trellis was started from. From cmd:\n"
     "trellis.exe -list > report.txt\n"
@@ -44,9 +45,10 @@ const char USAGE_TEXT[] =
     "1: Cancel\n"
     "2: Exit\n"
     "3: a queue was not created, replaced or put in service as asked, or was left unnamed or "
-    "unknown, queue.lst's nodes could not be had, or jobvex.dll could not be used\n"
+    "unknown, queue.lst's nodes could not be had, jobvex.dll could not be used, or the "
+    "queues' lock could not be had\n"
     "4: nothing to do (-q, -apply), or every queue already in line (-sync)\n"
-    "5: an option followed by further words\n"
+    "5: an option followed by further words, or a mistyped option\n"
     "-1: the dialog could not be created\n";
 
 void show_usage()

@@ -1,5 +1,6 @@
 #include "app/windowless_run.h"
 
+#include <cstdio>
 #include <ctime>
 
 #include "app/event_log.h"
@@ -76,9 +77,11 @@ int run_change(RunMode mode, int service_present)
     // Waited for before anything is looked at: a run that waited finds
     // what the other one did.
     if (!hold_queue_lock()) {
-        const char *busy[] = {QUEUE_LOCK_BUSY_TEXT};
-        output_line(QUEUE_LOCK_BUSY_TEXT);
-        write_run_event(EVENT_RUN_FAILED, busy, 1);
+        char line[APPLY_LINE_SIZE];
+        snprintf(line, sizeof line, "Nothing was done: %s.", queue_lock_refusal());
+        const char *lines[] = {line};
+        output_line(line);
+        write_run_event(EVENT_RUN_FAILED, lines, 1);
         return EXIT_QUEUES_NOT_CREATED;
     }
     static RecoveryReport recovery;

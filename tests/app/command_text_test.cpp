@@ -13,25 +13,22 @@ TEST(CommandOptions, QuietOnlyForExactlyDashQTheOthersAsTheRuntimeSplitsWords)
         const char *command_line;
         RunMode mode;
     } cases[] = {
-        // No option, or none of ours: the dialog.
+        // No option, or a first word that does not start as one: the dialog.
         {"", RUN_DIALOG},
         {nullptr, RUN_DIALOG},
         {"   ", RUN_DIALOG},
-        {"\"\"", RUN_DIALOG},
-        {"/list", RUN_DIALOG},
-        {"-lis", RUN_DIALOG},
-        {"-listing", RUN_DIALOG},
-        {"-help", RUN_DIALOG},
         {"?", RUN_DIALOG},
-        {"/h", RUN_DIALOG},
-        {"-syn", RUN_DIALOG},
-        {"-synch", RUN_DIALOG},
-        // "-q" byte for byte, nothing else.
+        {"list", RUN_DIALOG},
+        {"C:\\Projects\\plant1\\queue.lst", RUN_DIALOG},
+        {"list -sync", RUN_DIALOG},
+        {"\x93-list\x94", RUN_DIALOG},  // curly quotes are no quotes
+        // "-q" byte for byte, nothing else; its other forms open the dialog.
         {"-q", RUN_QUIET},
         {"-Q", RUN_DIALOG},
         {"-q ", RUN_DIALOG},
         {" -q", RUN_DIALOG},
         {"/q", RUN_DIALOG},
+        {"/Q", RUN_DIALOG},
         {"\"-q\"", RUN_DIALOG},
         {"-q -list", RUN_DIALOG},
         // Blanks around the option never matter: cmd hands "-list " to
@@ -41,18 +38,20 @@ TEST(CommandOptions, QuietOnlyForExactlyDashQTheOthersAsTheRuntimeSplitsWords)
         {" -list", RUN_LIST},
         {"\t-apply \t", RUN_APPLY},
         {"-sync ", RUN_SYNC},
-        // Any case.
+        // Any case, and "/" as well as "-".
         {"-LIST", RUN_LIST},
         {"-Apply", RUN_APPLY},
         {"-SYNC", RUN_SYNC},
         {"\"-sync\"", RUN_SYNC},
         {"-H", RUN_USAGE},
+        {"/list", RUN_LIST},
+        {"/APPLY", RUN_APPLY},
+        {"/sync ", RUN_SYNC},
+        {"/h", RUN_USAGE},
         // Quotes, as the runtime reads them.
         {"\"-list\"", RUN_LIST},
         {"\"-li\"st", RUN_LIST},
-        {"\"-list \"", RUN_DIALOG},
         {"\"-apply", RUN_APPLY},
-        {"\"-list\"\"\"", RUN_DIALOG},
         {"-?", RUN_USAGE},
         {"/?", RUN_USAGE},
         {"-h", RUN_USAGE},
@@ -64,7 +63,36 @@ TEST(CommandOptions, QuietOnlyForExactlyDashQTheOthersAsTheRuntimeSplitsWords)
         {"-list \"\"", RUN_EXTRA_WORDS},
         {"-? extra words", RUN_EXTRA_WORDS},
         {"-list > r.txt", RUN_EXTRA_WORDS},
-        {"\"-list\"x y", RUN_DIALOG},
+        {"/list /apply", RUN_EXTRA_WORDS},
+        // Mistyped: starts as an option does and is none, or is empty.
+        {"--sync", RUN_NOT_AN_OPTION},
+        {"-lst", RUN_NOT_AN_OPTION},
+        {"-sync:", RUN_NOT_AN_OPTION},
+        {"-lis", RUN_NOT_AN_OPTION},
+        {"-listing", RUN_NOT_AN_OPTION},
+        {"-syn", RUN_NOT_AN_OPTION},
+        {"-synch", RUN_NOT_AN_OPTION},
+        {"-help", RUN_NOT_AN_OPTION},
+        {"-qq", RUN_NOT_AN_OPTION},
+        {"-", RUN_NOT_AN_OPTION},
+        {"/", RUN_NOT_AN_OPTION},
+        {"//sync", RUN_NOT_AN_OPTION},
+        {"-/list", RUN_NOT_AN_OPTION},
+        {"\"\"", RUN_NOT_AN_OPTION},
+        {"\"\" -list", RUN_NOT_AN_OPTION},
+        {"\"-list \"", RUN_NOT_AN_OPTION},
+        {"\"-list\"\"\"", RUN_NOT_AN_OPTION},
+        {"\"-list\"x y", RUN_NOT_AN_OPTION},
+        {"-lst now", RUN_NOT_AN_OPTION},
+        // Dashes for the hyphen: the ANSI code page's en and em dash, UTF-8's
+        // en dash, hyphen and minus sign.
+        {"\x96sync", RUN_NOT_AN_OPTION},
+        {"\x97list", RUN_NOT_AN_OPTION},
+        {"\xE2\x80\x93sync", RUN_NOT_AN_OPTION},
+        {"\xE2\x80\x90list", RUN_NOT_AN_OPTION},
+        {"\xE2\x88\x92sync", RUN_NOT_AN_OPTION},
+        {"\xE2\x80\x98list", RUN_DIALOG},  // a quotation mark, not a dash
+        {"\xE2\x80", RUN_DIALOG},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.command_line != nullptr ? c.command_line : "(null)");
@@ -112,7 +140,32 @@ TEST(CommandOptions, ALongWordIsCutInItsBufferAndStaysOneWord)
     ASSERT_NE(rest, nullptr);
     EXPECT_STREQ(next_command_word(rest, word, sizeof word), "");
     EXPECT_STREQ(word, "y");
-    EXPECT_EQ(run_mode(("-list" + std::string(300, 't')).c_str()), RUN_DIALOG);
+    EXPECT_EQ(run_mode(("-list" + std::string(300, 't')).c_str()), RUN_NOT_AN_OPTION);
+}
+
+TEST(CommandOptions, ArgumentsFollowTheProgramsNameAndTheBlanksAfterIt)
+{
+    const struct {
+        const char *command_line;
+        const char *arguments;
+    } cases[] = {
+        {"trellis.exe -list", "-list"},
+        {"trellis.exe", ""},
+        {"", ""},
+        {"trellis.exe -q ", "-q "},
+        {"\"C:\\Program Files\\ZYN\\trellis\\trellis.exe\" -q", "-q"},
+        {"\"C:\\Program Files\"\\ZYN\\trellis.exe  \t-sync", "-sync"},
+        {"\"C:\\Program Files\\trellis.exe", ""},
+        {"trellis.exe\t\x01\x1f -apply", "-apply"},
+        // Bytes from 0x80 up are neither blanks nor the end of the name.
+        {"trellis.exe \x96sync", "\x96sync"},
+        {"trellis.exe \xE2\x80\x93sync", "\xE2\x80\x93sync"},
+        {"C:\\Werkzeuge\\\xC4nderung\\trellis.exe -list", "-list"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.command_line);
+        EXPECT_STREQ(program_arguments(c.command_line), c.arguments);
+    }
 }
 
 TEST(ReportFields, FieldsAreTabSeparatedNeverEmptyAndNeverSplitALine)

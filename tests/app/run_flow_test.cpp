@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "app/run_lock.h"
 #include "batch/replacement_journal.h"
 #include "common/product_flags.h"
 #include "common/resource_ids.h"
@@ -48,6 +49,45 @@ LRESULT CALLBACK count_created(int code, WPARAM wparam, LPARAM lparam)
     if (code == HCBT_CREATEWND)
         windows_created++;
     return CallNextHookEx(nullptr, code, wparam, lparam);
+}
+
+// Whether another thread can take the queues' lock within 10 seconds (a
+// run elsewhere on the machine may hold it for a moment): the mutex is this
+// thread's own while it holds it, so only another thread can tell.
+DWORD WINAPI take_and_let_go(void *)
+{
+    HANDLE lock = OpenMutexW(SYNCHRONIZE | MUTEX_MODIFY_STATE, FALSE, QUEUE_LOCK_NAME);
+    if (lock == nullptr)
+        return 1;
+    DWORD waited = WaitForSingleObject(lock, 10000);
+    bool had = waited == WAIT_OBJECT_0 || waited == WAIT_ABANDONED;
+    if (had)
+        ReleaseMutex(lock);
+    CloseHandle(lock);
+    return had ? 1 : 0;
+}
+
+bool queue_lock_free()
+{
+    HANDLE thread = CreateThread(nullptr, 0, take_and_let_go, nullptr, 0, nullptr);
+    if (thread == nullptr)
+        return false;
+    WaitForSingleObject(thread, INFINITE);
+    DWORD had = 0;
+    GetExitCodeThread(thread, &had);
+    CloseHandle(thread);
+    return had == 1;
+}
+
+// The box call in place before the test's own, and whether the lock was
+// free as each box was shown.
+int(WINAPI *box_shown_by)(HWND, LPCSTR, LPCSTR, UINT) = nullptr;
+std::vector<bool> lock_free_at_box;
+
+int WINAPI box_noting_the_lock(HWND owner, LPCSTR text, LPCSTR caption, UINT flags)
+{
+    lock_free_at_box.push_back(queue_lock_free());
+    return box_shown_by(owner, text, caption, flags);
 }
 
 int32_t quiet_flag()
@@ -321,4 +361,37 @@ TEST_F(RunFlow, HelpWithAnEmptyOrRelativeDirectoryOpensNothing)
         ASSERT_EQ(scripted_user_boxes().size(), 1u);
         EXPECT_EQ(scripted_user_boxes()[0].caption, "ZYN Queue Utility Control Error");
     }
+}
+
+// The access warning comes while the pass holds the queues' lock; a person
+// may leave it open for minutes, and every other run on the workstation
+// would wait as long. It is shown once the pass has let the lock go, before
+// the pass's report, one for each kind of queue as before.
+TEST_F(RunFlow, AccessWarningsAreShownOnceTheLockIsLetGo)
+{
+    install(PRODUCT_EQP);
+    project.write_file("queue.lst", "[ZY_Eqp Queues]\nnode=\nZYeqp_report=SRV1\n");
+    set_dword(STANDIN_SETTINGS_KEY, "4", 5);
+    scripted_user_answer(IDNO);  // keep queue.lst
+    box_shown_by = system_calls.message_box;
+    system_calls.message_box = box_noting_the_lock;
+    lock_free_at_box.clear();
+
+    INT_PTR exit_code = run("", {[](HWND dialog) {
+                                click(dialog, IDC_PRODUCT_EQP);
+                                click(dialog, IDC_OK_BUTTON);
+                            }});
+
+    EXPECT_EQ(exit_code, 3);
+    const std::vector<ShownBox> &boxes = scripted_user_boxes();
+    ASSERT_EQ(boxes.size(), 4u);
+    for (int i = 1; i <= 2; i++) {
+        EXPECT_EQ(boxes[i].caption, "WARNING");
+        EXPECT_EQ(boxes[i].text.rfind("KELVORA access error.", 0), 0u) << boxes[i].text;
+        EXPECT_EQ(boxes[i].flags, (UINT)(MB_OK | MB_ICONWARNING));
+        EXPECT_EQ(boxes[i].owner, nullptr);
+    }
+    EXPECT_EQ(boxes[3].text.rfind("These queues were not created as asked:", 0), 0u);
+    EXPECT_EQ(lock_free_at_box, std::vector<bool>(4, true));
+    EXPECT_FALSE(key_exists(std::string(QUEUES_KEY) + "ZYloadeqp"));
 }

@@ -161,7 +161,7 @@ TEST_F(FleetRun, ListSaysWhichQueuesDifferFromQueueList)
 TEST_F(FleetRun, ListAsAScriptWritesItOpensNoWindow)
 {
     // From cmd, "trellis.exe -list > r.txt" hands trellis "-list ".
-    for (const char *option : {"-list ", " -list", "\"-LIST\""}) {
+    for (const char *option : {"-list ", " -list", "\"-LIST\"", "/list"}) {
         SCOPED_TRACE(option);
         std::string report = run_trellis(option, 0);
         EXPECT_EQ(report.rfind("service\tpresent\n", 0), 0u) << report;
@@ -181,10 +181,14 @@ TEST_F(FleetRun, ListWithoutJobvexAndWithoutQueuesSaysTheServiceIsUnusable)
     EXPECT_TRUE(has_line(report, "ZY_Model\tyes\tZYmodel_builder\tno\t-\t-\t-\tmissing")) << report;
 }
 
-TEST_F(FleetRun, AnOptionWithFurtherWordsWritesTheUsageAndEndsWithFive)
+// A script's mistake never opens a dialog that nobody sees: an option with
+// further words, or a first word that starts as an option does and is none
+// (an en dash in the ANSI code page for the hyphen among them), or "".
+TEST_F(FleetRun, AMistypedOptionOrFurtherWordsWriteTheUsageAndEndWithFive)
 {
     sample_like_workstation();
-    for (const char *command : {"-list extra", "-apply -q", "-? \"\""}) {
+    for (const char *command :
+         {"-list extra", "-apply -q", "-? \"\"", "--sync", "/lst", "-sync:", "\"\"", "\x96sync"}) {
         SCOPED_TRACE(command);
         std::string usage = run_trellis(command, 5);
         EXPECT_EQ(usage.rfind("Usage: trellis.exe ", 0), 0u) << usage;

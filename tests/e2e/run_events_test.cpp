@@ -4,6 +4,10 @@
 // information, warn for a warning, err for an error); this program runs
 // with that debug output, its own and that of every trellis it starts, in
 // the file TRELLIS_DEBUG_LOG names (tests/e2e/with_wine_debug_log.sh).
+#include <windows.h>
+
+#include <sddl.h>
+
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -11,16 +15,30 @@
 #include "app/run_lock.h"
 #include "common/resource_ids.h"
 #include "tests/e2e/workstation_test.h"
+#include "tests/support/system_text.h"
 
 namespace {
 
 const char SETTINGS_KEY[] = "SOFTWARE\\Quorvantis\\Batch Service\\Test Settings";
 const char QUEUE_LIST[] = "[ZY_Clash Queues]\r\nnode=\r\n\r\n[ZY_Model Queues]\r\nnode=PLOTSRV\r\n";
 
+// A mutex under the lock's name with this security (SDDL), not held.
+HANDLE mutex_under_lock_name(const wchar_t *security)
+{
+    PSECURITY_DESCRIPTOR descriptor = nullptr;
+    if (!ConvertStringSecurityDescriptorToSecurityDescriptorW(security, SDDL_REVISION_1,
+                                                              &descriptor, nullptr))
+        return nullptr;
+    SECURITY_ATTRIBUTES attributes = {sizeof attributes, descriptor, FALSE};
+    HANDLE mutex = CreateMutexW(&attributes, FALSE, QUEUE_LOCK_NAME);
+    LocalFree(descriptor);
+    return mutex;
+}
+
 // The queues' lock, as another trellis would hold it.
 HANDLE queue_lock()
 {
-    static HANDLE lock = CreateMutexW(nullptr, FALSE, QUEUE_LOCK_NAME);
+    static HANDLE lock = mutex_under_lock_name(QUEUE_LOCK_SECURITY);
     return lock;
 }
 
@@ -386,6 +404,84 @@ TEST_F(RunEvents, ALockLeftByAnEndedRunIsFree)
     std::vector<WineEvent> events;
     std::string report = run_trellis("-apply", 0, &events);
     EXPECT_NE(report.find("ZY_Clash\tZYreport\tcreated\t"), std::string::npos) << report;
+}
+
+// Something under the lock's name that is not trellis's lock: an object of
+// another kind, or a mutex whose owner is not the administrators (on
+// Windows, one that a user without administrator rights made; Wine lets
+// this test give it any owner), held, so that a run that took it for the
+// lock would wait its 120 seconds.
+struct TakenName {
+    const char *what;
+    bool event;
+    std::string reason;
+};
+
+const TakenName TAKEN_NAMES[] = {
+    {"an event", true,
+     "the queues' lock Global\\trellis-queues cannot be had (status 6: " +
+         system_text(ERROR_INVALID_HANDLE) +
+         "): its name is taken by an object that is not a mutex"},
+    {"a mutex of someone else's", false,
+     "the queues' lock Global\\trellis-queues cannot be had: the mutex of that name is not "
+     "trellis's (the administrators do not own it)"},
+};
+
+HANDLE take_lock_name(const TakenName &taken)
+{
+    if (taken.event)
+        return CreateEventW(nullptr, TRUE, FALSE, QUEUE_LOCK_NAME);
+    HANDLE mutex = mutex_under_lock_name(L"O:WDD:(A;;GA;;;WD)");
+    if (mutex != nullptr)
+        WaitForSingleObject(mutex, INFINITE);
+    return mutex;
+}
+
+// -apply, and -sync with it, never goes on without the lock: it changes
+// nothing, says why, and leaves an error.
+TEST_F(RunEvents, ApplyThatCannotHaveTheLockDoesNothingAndSaysWhy)
+{
+    for (const TakenName &taken : TAKEN_NAMES) {
+        SCOPED_TRACE(taken.what);
+        HANDLE squatter = take_lock_name(taken);
+        ASSERT_NE(squatter, nullptr);
+        std::vector<WineEvent> events;
+        std::string report = run_trellis("-apply", 3, &events);
+        user_detach(&user);
+        end_program(&run);
+        CloseHandle(squatter);
+        std::string line = "Nothing was done: " + taken.reason + ".";
+        EXPECT_EQ(report, line + "\n");
+        ASSERT_TRUE(one_event(events, "err", 102)) << report;
+        EXPECT_EQ(events[0].text, line.substr(0, events[0].text.size()));
+        EXPECT_EQ(describe_queues(service_queues()), "");
+    }
+}
+
+// The dialog's pass: queue.lst is saved as the user answered before it;
+// then it creates nothing and says why.
+TEST_F(RunEvents, DialogPassThatCannotHaveTheLockCreatesNothingAndSaysWhy)
+{
+    const TakenName &taken = TAKEN_NAMES[0];
+    HANDLE squatter = take_lock_name(taken);
+    ASSERT_NE(squatter, nullptr);
+    size_t offset = read_file_bytes(debug_log_path()).size();
+    output_file.clear();
+    start_trellis_for_project(built, "", WITH_BOTH, project, computer_name());
+    HWND dialog = WAIT_WINDOW(MAIN_CAPTION);
+    ASSERT_NE(dialog, nullptr);
+    USER_DOES(click_control(&user, dialog, IDC_PRODUCT_CLASH));
+    USER_MEETS_BOX(click_control(&user, dialog, IDC_OK_BUTTON));
+    EXPECT_BOX(MESSAGE_CAPTION, SAVE_QUESTION, IDYES);
+    std::string line = "The dialog's creation pass created no queue: " + taken.reason + ".";
+    EXPECT_BOX(MESSAGE_CAPTION, line, IDOK);
+    EXPECT_EXIT_CODE(3u);
+    CloseHandle(squatter);
+    std::vector<WineEvent> events = events_after(offset);
+    ASSERT_TRUE(one_event(events, "warn", 111));
+    EXPECT_EQ(events[0].text, line.substr(0, events[0].text.size()));
+    EXPECT_EQ(describe_queues(service_queues()), "");
+    EXPECT_NE(read_file_bytes(queue_list).find("[ZY_Clash Queues]"), std::string::npos);
 }
 
 }  // namespace
