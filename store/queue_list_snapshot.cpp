@@ -85,6 +85,20 @@ void directory_of(const char *path, char *directory, size_t size)
     snprintf(directory, size, "%.*s", static_cast<int>(length), path);
 }
 
+// The directory's text without its last separator names a file: a
+// directory's name with a separator after it finds no file.
+bool names_a_file(const char *directory)
+{
+    char bare[QUEUE_LIST_PATH_SIZE];
+    copy_text(bare, sizeof bare, directory);
+    size_t length = strlen(bare);
+    if (length < 2)
+        return false;
+    bare[length - 1] = '\0';
+    DWORD attributes = GetFileAttributesA(bare);
+    return attributes != INVALID_FILE_ATTRIBUTES && !is_directory(attributes);
+}
+
 // A drive letter that names no drive for this account: a network drive
 // connected at a user's log-on is that user's only, and a start-up script
 // running as SYSTEM does not see it.
@@ -234,7 +248,7 @@ QueueListFound judge_queue_list_open_failure(const char *path, DWORD error, char
         return QUEUE_LIST_UNREADABLE;
     }
     char why[QUEUE_LIST_REASON_SIZE / 2];
-    if (attributes != INVALID_FILE_ATTRIBUTES) {
+    if (attributes != INVALID_FILE_ATTRIBUTES || names_a_file(directory)) {
         copy_text(why, sizeof why, "It is a file, not a directory.");
     } else {
         // A file not found where the directory is not found either says
