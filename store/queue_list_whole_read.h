@@ -22,8 +22,9 @@ const DWORD QUEUE_LIST_WHOLE_WAIT_MS = 5000;
 // look may have met a writer, until a look is settled (unchanged while it
 // was read, last written QUEUE_LIST_SETTLE_MS or more before) or finds what
 // the look before it found (no file both times, or the same bytes and last
-// write, neither changed while read). A look that cannot read the file ends
-// it as it is. splitter, when given, is begun again before every look, so
-// that it holds the lines of the look kept.
+// write, neither changed while read). A first look that finds no file, and
+// any look that cannot read it, is kept as it is. splitter, when given, is
+// begun again before every look, so that it holds the lines of the look
+// kept.
 void take_whole_queue_list_snapshot(const char *path, QueueListSnapshot *snapshot,
                                     QueueListSplitter *splitter);
