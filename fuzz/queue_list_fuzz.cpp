@@ -1,5 +1,6 @@
-// Feeds any bytes (Ctrl-Z, NUL and lone carriage returns included) to the
-// queue.lst reader, then checks the round trip: the
+// Feeds any bytes (Ctrl-Z, NUL, lone carriage returns and byte-order marks
+// included) to the queue.lst reader, whole and in blocks, which must give
+// the same nodes; then checks the round trip: the
 // content written from a state reads back to the nodes the writer promises.
 // Two states are tried per input: the one the reader made of the bytes, and
 // one built directly from the bytes with nodes that differ in case and
@@ -35,6 +36,39 @@ void save_state(Saved *saved)
         memset(saved->nodes[i], 0, sizeof saved->nodes[i]);
         transfer_queue_config(CONFIG_LOAD, ProductCatalogue[i].code, saved->nodes[i], overwrite);
     }
+}
+
+bool same_state(const Saved &a, const Saved &b)
+{
+    for (int i = 0; i < PRODUCT_COUNT; i++) {
+        for (int k = 0; k < MAX_QUEUE_SLOTS; k++) {
+            if (strcmp(a.nodes[i][k], b.nodes[i][k]) != 0)
+                return false;
+        }
+    }
+    return true;
+}
+
+// The file comes from the disk in blocks of any size, so a byte-order mark,
+// a CR LF or a piece may be split between two: fed in blocks of 1 to 8
+// bytes (the size from the first byte), the bytes give what they give whole.
+void check_blocks(const uint8_t *data, size_t size)
+{
+    Saved whole;
+    save_state(&whole);
+    size_t block = size > 0 ? 1 + data[0] % 8 : 1;
+    transfer_queue_config(CONFIG_LOAD, PRODUCT_ALL, nullptr, nullptr);
+    QueueListSplitter splitter;
+    begin_queue_list_bytes(&splitter);
+    for (size_t i = 0; i < size; i += block) {
+        size_t n = size - i < block ? size - i : block;
+        feed_queue_list_bytes(&splitter, reinterpret_cast<const char *>(data) + i, n);
+    }
+    finish_queue_list_bytes(&splitter);
+    Saved blocks;
+    save_state(&blocks);
+    if (!same_state(whole, blocks))
+        abort();
 }
 
 // The content with CR LF line ends, as the product's text-mode save puts
@@ -107,6 +141,7 @@ void build_state(const uint8_t *data, size_t size)
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 {
     read_bytes(data, size);
+    check_blocks(data, size);
     check_round_trip();
     build_state(data, size);
     check_round_trip();

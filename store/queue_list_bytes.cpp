@@ -28,6 +28,35 @@ void put_byte(QueueListSplitter *splitter, char c)
         end_piece(splitter);
 }
 
+// Whether the first n bytes of a file show what they are: a whole mark
+// (order says which), or no mark; false while they begin a mark without
+// completing it.
+bool opening_decided(const char *bytes, size_t n, QueueListByteOrder *order)
+{
+    static const struct {
+        const char *mark;
+        size_t length;
+        QueueListByteOrder order;
+    } MARKS[] = {
+        {"\xEF\xBB\xBF", 3, QUEUE_LIST_UTF8_MARK},
+        {"\xFF\xFE", 2, QUEUE_LIST_UTF16LE_MARK},
+        {"\xFE\xFF", 2, QUEUE_LIST_UTF16BE_MARK},
+    };
+    bool may_begin_one = false;
+    for (const auto &m : MARKS) {
+        size_t common = n < m.length ? n : m.length;
+        if (memcmp(bytes, m.mark, common) != 0)
+            continue;
+        if (n >= m.length) {
+            *order = m.order;
+            return true;
+        }
+        may_begin_one = true;
+    }
+    *order = QUEUE_LIST_NO_MARK;
+    return !may_begin_one;
+}
+
 // Copies the n bytes at from to to, up to the first line feed, and answers
 // how many came before it (n when there is none). Four bytes at a time: the
 // runtime's memchr and memcpy take the short lines of the file at a cost
@@ -48,18 +77,9 @@ size_t copy_until_line_feed(char *to, const char *from, size_t n)
     return k;
 }
 
-}  // namespace
-
-void begin_queue_list_bytes(QueueListSplitter *splitter)
-{
-    begin_queue_list_read(&splitter->judge);
-    splitter->used = 0;
-    splitter->carriage_return = false;
-}
-
 // A carriage return counts as an ordinary byte unless a line feed follows
 // it; one at the end of what is taken waits for the next byte.
-void feed_queue_list_bytes(QueueListSplitter *splitter, const char *data, size_t size)
+void feed_text(QueueListSplitter *splitter, const char *data, size_t size)
 {
     size_t i = 0;
     while (i < size) {
@@ -92,8 +112,65 @@ void feed_queue_list_bytes(QueueListSplitter *splitter, const char *data, size_t
     }
 }
 
+// Takes bytes into the opening until it shows what it is; answers how many
+// of data it took.
+size_t take_opening(QueueListSplitter *splitter, const char *data, size_t size)
+{
+    size_t taken = 0;
+    QueueListByteOrder order = QUEUE_LIST_NO_MARK;
+    while (!splitter->opening_judged && taken < size) {
+        splitter->opening[splitter->opening_used++] = data[taken++];
+        if (!opening_decided(splitter->opening, splitter->opening_used, &order))
+            continue;
+        splitter->opening_judged = true;
+        if (order == QUEUE_LIST_UTF16LE_MARK || order == QUEUE_LIST_UTF16BE_MARK)
+            splitter->utf16 = true;
+        else if (order == QUEUE_LIST_NO_MARK)
+            feed_text(splitter, splitter->opening, splitter->opening_used);
+    }
+    return taken;
+}
+
+}  // namespace
+
+QueueListByteOrder queue_list_byte_order(const char *data, size_t size)
+{
+    QueueListByteOrder order = QUEUE_LIST_NO_MARK;
+    size_t n = size < static_cast<size_t>(QUEUE_LIST_MARK_SIZE) ? size : QUEUE_LIST_MARK_SIZE;
+    opening_decided(data, n, &order);
+    return order;
+}
+
+void begin_queue_list_bytes(QueueListSplitter *splitter)
+{
+    begin_queue_list_read(&splitter->judge);
+    splitter->used = 0;
+    splitter->carriage_return = false;
+    splitter->opening_used = 0;
+    splitter->opening_judged = false;
+    splitter->utf16 = false;
+}
+
+void begin_queue_list_text(QueueListSplitter *splitter)
+{
+    begin_queue_list_bytes(splitter);
+    splitter->opening_judged = true;
+}
+
+void feed_queue_list_bytes(QueueListSplitter *splitter, const char *data, size_t size)
+{
+    size_t taken = take_opening(splitter, data, size);
+    if (!splitter->utf16)
+        feed_text(splitter, data + taken, size - taken);
+}
+
 void finish_queue_list_bytes(QueueListSplitter *splitter)
 {
+    // A file shorter than a mark, that began like one, is text.
+    if (!splitter->opening_judged) {
+        splitter->opening_judged = true;
+        feed_text(splitter, splitter->opening, splitter->opening_used);
+    }
     // A carriage return at the very end stays, as a text-mode read keeps it.
     if (splitter->carriage_return) {
         splitter->carriage_return = false;

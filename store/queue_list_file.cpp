@@ -1,10 +1,12 @@
 // read_queue_list and write_queue_list: the reader and the safe save on the
 // path that locate_queue_list gives at every call. What the reader found is
 // kept for the run, for the save to compare with; a location that cannot be
-// known counts as a file that cannot be read.
+// known counts as a file that cannot be read, and so does a file that could
+// not be caught whole.
 #include "store/queue_list_file.h"
 
 #include <cstddef>
+#include <cstdlib>
 
 #include "common/batch_environment.h"
 #include "store/config_state.h"
@@ -12,6 +14,31 @@
 #include "store/queue_list_location.h"
 #include "store/queue_list_save.h"
 #include "store/queue_list_snapshot.h"
+#include "store/queue_list_utf16.h"
+#include "store/queue_list_whole_read.h"
+
+namespace {
+
+// A file saved as UTF-16 is judged as its text in the ANSI code page; one
+// whose text cannot be had there whole counts as unreadable, never as a
+// file without sections.
+void judge_utf16_text(QueueListSplitter *splitter)
+{
+    char reason[QUEUE_LIST_REASON_SIZE];
+    size_t length = 0;
+    char *text =
+        queue_list_utf16_text(queue_list_seen.bytes, static_cast<size_t>(queue_list_seen.size),
+                              &length, reason, sizeof reason);
+    begin_queue_list_text(splitter);
+    if (text == nullptr) {
+        refuse_queue_list_snapshot(&queue_list_seen, reason);
+        return;
+    }
+    feed_queue_list_bytes(splitter, text, length);
+    free(text);
+}
+
+}  // namespace
 
 void read_queue_list()
 {
@@ -26,9 +53,10 @@ void read_queue_list()
         return;
     }
     QueueListSplitter splitter;
-    begin_queue_list_bytes(&splitter);
     release_queue_list_snapshot(&queue_list_seen);
-    take_queue_list_snapshot(path, &queue_list_seen, &splitter);
+    take_whole_queue_list_snapshot(path, &queue_list_seen, &splitter);
+    if (queue_list_seen.found == QUEUE_LIST_READ && splitter.utf16)
+        judge_utf16_text(&splitter);
     finish_queue_list_bytes(&splitter);
     // A read that failed part-way gives nothing rather than half a file.
     if (queue_list_seen.found != QUEUE_LIST_READ)

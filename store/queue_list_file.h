@@ -1,8 +1,10 @@
 // queue.lst as the program reads it at start and saves it at the end.
 #pragma once
 
-// Resets queue_config and fills it from queue.lst; a missing or unreadable
-// file, or a location that cannot be known, leaves the reset state and is
+// Resets queue_config and fills it from queue.lst, taken whole (store/
+// queue_list_whole_read.h); a missing or unreadable file (its directory out
+// of reach, a file that kept changing, UTF-16 text the ANSI code page cannot
+// hold), or a location that cannot be known, leaves the reset state and is
 // kept in queue_list_seen. Reports nothing.
 void read_queue_list();
 

@@ -2,6 +2,7 @@
 // looks of the save, which are compared with them byte for byte.
 #include "store/queue_list_snapshot.h"
 
+#include <cctype>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -10,7 +11,8 @@
 #include "common/text_copy.h"
 
 QueueListSnapshot queue_list_seen = {
-    QUEUE_LIST_UNREADABLE, "queue.lst", 0, nullptr, 0, 0, "it was not read in this run", false,
+    QUEUE_LIST_UNREADABLE,         "queue.lst", 0, nullptr, 0, 0,
+    "it was not read in this run", false,       0, false,
 };
 
 namespace {
@@ -50,20 +52,70 @@ void reuse_spare_block(QueueListSnapshot *snapshot)
     spare_blocks[best].room = 0;
 }
 
+bool is_directory(DWORD attributes)
+{
+    return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY);
+}
+
+// Why the file at path could not be read, its directory being there.
+void file_reason(const char *path, DWORD error, char *reason, size_t size)
+{
+    if (is_directory(GetFileAttributesA(path)))
+        copy_text(reason, size, "It is a directory, not a file.");
+    else if (error == ERROR_FILE_TOO_LARGE)
+        snprintf(reason, size, "It is larger than %llu MiB, the most trellis keeps of this file.",
+                 QUEUE_LIST_KEPT_MAX >> 20);
+    else
+        error_text(error, reason, size);
+}
+
+// The directory part of a full path, its last separator included.
+void directory_of(const char *path, char *directory, size_t size)
+{
+    const char *last = nullptr;
+    for (const char *p = path; *p != '\0'; p++) {
+        if (*p == '\\' || *p == '/')
+            last = p;
+    }
+    if (last == nullptr) {
+        copy_text(directory, size, ".\\");
+        return;
+    }
+    size_t length = static_cast<size_t>(last - path) + 1;
+    snprintf(directory, size, "%.*s", static_cast<int>(length), path);
+}
+
+// The directory's text without its last separator names a file: a
+// directory's name with a separator after it finds no file.
+bool names_a_file(const char *directory)
+{
+    char bare[QUEUE_LIST_PATH_SIZE];
+    copy_text(bare, sizeof bare, directory);
+    size_t length = strlen(bare);
+    if (length < 2)
+        return false;
+    bare[length - 1] = '\0';
+    DWORD attributes = GetFileAttributesA(bare);
+    return attributes != INVALID_FILE_ATTRIBUTES && !is_directory(attributes);
+}
+
+// A drive letter that names no drive for this account: a network drive
+// connected at a user's log-on is that user's only, and a start-up script
+// running as SYSTEM does not see it.
+bool drive_missing(const char *directory)
+{
+    if (!isalpha(static_cast<unsigned char>(directory[0])) || directory[1] != ':')
+        return false;
+    char root[] = {directory[0], ':', '\\', '\0'};
+    return GetDriveTypeA(root) == DRIVE_NO_ROOT_DIR;
+}
+
 void unreadable(QueueListSnapshot *snapshot, DWORD error)
 {
     release_queue_list_snapshot(snapshot);
     snapshot->size = 0;
     snapshot->found = QUEUE_LIST_UNREADABLE;
-    DWORD attributes = GetFileAttributesA(snapshot->path);
-    if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY))
-        copy_text(snapshot->reason, sizeof snapshot->reason, "It is a directory, not a file.");
-    else if (error == ERROR_FILE_TOO_LARGE)
-        snprintf(snapshot->reason, sizeof snapshot->reason,
-                 "It is larger than %llu MiB, the most trellis keeps of this file.",
-                 QUEUE_LIST_KEPT_MAX >> 20);
-    else
-        error_text(error, snapshot->reason, sizeof snapshot->reason);
+    file_reason(snapshot->path, error, snapshot->reason, sizeof snapshot->reason);
 }
 
 void full_path(const char *path, char *full, size_t size)
@@ -89,18 +141,28 @@ DWORD grow_block(QueueListSnapshot *snapshot, size_t wanted)
     return 0;
 }
 
-// Reads the open file to its end into the snapshot's block, made as large
-// as the file says it is (and grown should it grow meanwhile), and hands
-// each piece to splitter. Answers 0, or the error that stopped it.
-DWORD read_whole_file(HANDLE file, QueueListSnapshot *snapshot, QueueListSplitter *splitter)
+unsigned long long file_size(const BY_HANDLE_FILE_INFORMATION &info)
 {
-    LARGE_INTEGER length;
-    if (!GetFileSizeEx(file, &length))
-        return GetLastError();
-    if (static_cast<unsigned long long>(length.QuadPart) > QUEUE_LIST_KEPT_MAX)
+    return (static_cast<unsigned long long>(info.nFileSizeHigh) << 32) | info.nFileSizeLow;
+}
+
+unsigned long long last_write(const BY_HANDLE_FILE_INFORMATION &info)
+{
+    return (static_cast<unsigned long long>(info.ftLastWriteTime.dwHighDateTime) << 32) |
+           info.ftLastWriteTime.dwLowDateTime;
+}
+
+// Reads the open file of this size to its end into the snapshot's block,
+// made as large as the file says it is (and grown should it grow
+// meanwhile), and hands each piece to splitter. Answers 0, or the error
+// that stopped it.
+DWORD read_whole_file(HANDLE file, unsigned long long length, QueueListSnapshot *snapshot,
+                      QueueListSplitter *splitter)
+{
+    if (length > QUEUE_LIST_KEPT_MAX)
         return ERROR_FILE_TOO_LARGE;
     reuse_spare_block(snapshot);
-    DWORD error = grow_block(snapshot, static_cast<size_t>(length.QuadPart) + READ_PIECE);
+    DWORD error = grow_block(snapshot, static_cast<size_t>(length) + READ_PIECE);
     size_t used = 0;
     while (error == 0) {
         if (used == snapshot->room) {
@@ -136,27 +198,78 @@ void take_queue_list_snapshot(const char *path, QueueListSnapshot *snapshot,
     snapshot->attributes = 0;
     snapshot->reason[0] = '\0';
     snapshot->location_unknown = false;
+    snapshot->write_time = 0;
+    snapshot->changed_while_read = false;
 
     HANDLE file = CreateFileA(path, GENERIC_READ, SHARE_ALL, nullptr, OPEN_EXISTING,
                               FILE_FLAG_SEQUENTIAL_SCAN, nullptr);
     if (file == INVALID_HANDLE_VALUE) {
-        DWORD error = GetLastError();
-        if (error == ERROR_FILE_NOT_FOUND || error == ERROR_PATH_NOT_FOUND)
-            snapshot->found = QUEUE_LIST_ABSENT;
-        else
-            unreadable(snapshot, error);
+        snapshot->found = judge_queue_list_open_failure(snapshot->path, GetLastError(),
+                                                        snapshot->reason, sizeof snapshot->reason);
         return;
     }
-    BY_HANDLE_FILE_INFORMATION info;
-    if (GetFileInformationByHandle(file, &info))
-        snapshot->attributes = info.dwFileAttributes;
-    DWORD error = read_whole_file(file, snapshot, splitter);
+    // The size and last write before and after the read tell a read that
+    // met a writer; without them no read can be told whole.
+    BY_HANDLE_FILE_INFORMATION before;
+    BY_HANDLE_FILE_INFORMATION after;
+    DWORD error = 0;
+    if (!GetFileInformationByHandle(file, &before)) {
+        error = GetLastError();
+    } else {
+        snapshot->attributes = before.dwFileAttributes;
+        snapshot->write_time = last_write(before);
+        error = read_whole_file(file, file_size(before), snapshot, splitter);
+        if (error == 0 && !GetFileInformationByHandle(file, &after))
+            error = GetLastError();
+    }
     CloseHandle(file);
     if (error != 0) {
         unreadable(snapshot, error);
         return;
     }
+    snapshot->changed_while_read = file_size(after) != file_size(before) ||
+                                   last_write(after) != last_write(before) ||
+                                   snapshot->size != file_size(before);
     snapshot->found = QUEUE_LIST_READ;
+}
+
+QueueListFound judge_queue_list_open_failure(const char *path, DWORD error, char *reason,
+                                             size_t reason_size)
+{
+    copy_text(reason, reason_size, "");
+    char directory[QUEUE_LIST_PATH_SIZE];
+    directory_of(path, directory, sizeof directory);
+    DWORD attributes = GetFileAttributesA(directory);
+    DWORD directory_error = attributes == INVALID_FILE_ATTRIBUTES ? GetLastError() : 0;
+    if (is_directory(attributes)) {
+        if (error == ERROR_FILE_NOT_FOUND)
+            return QUEUE_LIST_ABSENT;
+        file_reason(path, error, reason, reason_size);
+        return QUEUE_LIST_UNREADABLE;
+    }
+    char why[QUEUE_LIST_REASON_SIZE / 2];
+    if (attributes != INVALID_FILE_ATTRIBUTES || names_a_file(directory)) {
+        copy_text(why, sizeof why, "It is a file, not a directory.");
+    } else {
+        // A file not found where the directory is not found either says
+        // less than what the directory's own look says.
+        error_text(error == ERROR_FILE_NOT_FOUND ? directory_error : error, why, sizeof why);
+        if (drive_missing(directory)) {
+            size_t used = strlen(why);
+            snprintf(why + used, sizeof why - used, " There is no drive %c: for this account.",
+                     directory[0]);
+        }
+    }
+    snprintf(reason, reason_size, "Its directory %s cannot be reached: %s", directory, why);
+    return QUEUE_LIST_UNREADABLE;
+}
+
+void refuse_queue_list_snapshot(QueueListSnapshot *snapshot, const char *reason)
+{
+    release_queue_list_snapshot(snapshot);
+    snapshot->found = QUEUE_LIST_UNREADABLE;
+    snapshot->size = 0;
+    copy_text(snapshot->reason, sizeof snapshot->reason, reason);
 }
 
 void release_queue_list_snapshot(QueueListSnapshot *snapshot)
@@ -183,6 +296,8 @@ void unlocated_queue_list_snapshot(const char *fallback, const char *reason,
     snapshot->attributes = 0;
     copy_text(snapshot->reason, sizeof snapshot->reason, reason);
     snapshot->location_unknown = true;
+    snapshot->write_time = 0;
+    snapshot->changed_while_read = false;
 }
 
 bool same_queue_list_bytes(const QueueListSnapshot &a, const QueueListSnapshot &b)

@@ -13,9 +13,10 @@
 #include "store/queue_list_location.h"
 
 enum QueueListFound {
-    QUEUE_LIST_ABSENT,      // neither the file nor its directory was found
+    QUEUE_LIST_ABSENT,      // its directory is there, and no file of that name in it
     QUEUE_LIST_READ,        // every byte was read and kept
-    QUEUE_LIST_UNREADABLE,  // any other failure; reason says which
+    QUEUE_LIST_UNREADABLE,  // any other failure, the directory out of reach included; reason
+                            // says which
 };
 
 const int QUEUE_LIST_REASON_SIZE = QUEUE_LIST_LOCATION_REASON_SIZE;
@@ -36,18 +37,36 @@ struct QueueListSnapshot {
     // Unreadable because where queue.lst is could not be known: path is
     // only the fallback, not looked at; reason says why.
     bool location_unknown;
+    // Read: the file's last write as the file system gave it when the read
+    // began, in the units of a FILETIME.
+    unsigned long long write_time;
+    // Read: its size or last write changed while it was read, or fewer or
+    // more bytes came than its size said: a writer was at work.
+    bool changed_while_read;
 };
 
 // What read_queue_list found in this run. Before any read it is unreadable,
 // so that a save that no read preceded asks first.
 extern QueueListSnapshot queue_list_seen;
 
-// Looks at the file at path in binary, sharing it with every other reader
-// and writer, and keeps its bytes; they also go to splitter when one is
-// given. Whatever snapshot held before is overwritten: release the block of
-// an earlier look first.
+// Looks at the file at path in binary, once, sharing it with every other
+// reader and writer, and keeps its bytes; they also go to splitter when one
+// is given. Whatever snapshot held before is overwritten: release the block
+// of an earlier look first. A file that is not there is absent only when
+// its directory is; a directory out of reach (no such path, no such drive,
+// a share gone, access refused) makes the look unreadable.
 void take_queue_list_snapshot(const char *path, QueueListSnapshot *snapshot,
                               QueueListSplitter *splitter);
+
+// How a look takes a failed open of the file at path (a full path) with
+// this system error: absent only for a file not found in a directory that
+// is there; otherwise unreadable, with reason saying what could not be
+// reached and the system's words for why.
+QueueListFound judge_queue_list_open_failure(const char *path, DWORD error, char *reason,
+                                             size_t reason_size);
+
+// The look counts as unreadable for this reason; its bytes are given up.
+void refuse_queue_list_snapshot(QueueListSnapshot *snapshot, const char *reason);
 
 // Gives up the look's block of bytes (kept for the next look); the rest of
 // the look stays.
