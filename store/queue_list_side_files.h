@@ -4,18 +4,17 @@
 // The lock "queue.lst.trellis-lock" serialises trellis's savers, also
 // across workstations. Each save creates it anew (CREATE_NEW), writes into
 // it which workstation and process hold it, holds it open sharing only
-// reading, sets its last-write time whenever it looks at queue.lst, and has
-// it deleted when its handle closes, whatever ends the process. Where one
-// is in the way, it is taken over only when nobody holds it open and its
-// last write is more than a minute old: it was left by a workstation that
-// went down, or lost the share, while saving. A younger one may belong to a
-// save that is still running, on a file server that lets one client open a
-// file another client holds open (as between two Wine prefixes): it is
-// waited for, and then reported as another save. Its age is measured by
-// this workstation's clock against the holder's, which a domain's time
-// service keeps within seconds of each other. A Windows or SMB file server
-// refuses to delete a file another client holds open; that is what keeps a
-// lock whose holder is slower than a minute.
+// reading, sets its last-write time at every look at queue.lst, and has it
+// deleted when its handle closes, whatever ends the process. A lock in the
+// way is taken over only when nobody holds it open and its last write is
+// more than a minute old: it was left by a workstation that went down, or
+// lost the share, while saving. A younger one may be a running save's on a
+// file server that lets one client open a file another client holds open
+// (as two Wine prefixes do): it is waited for, then reported as another
+// save. A Windows or SMB file server refuses that open to another client,
+// so there a held lock is never taken whatever its age; elsewhere the age
+// is all there is, measured by this workstation's clock against the
+// holder's, which a domain's time service keeps within seconds.
 //
 // The new content goes first into a temporary "queue.lst.<process id>-<n>.tmp".
 // A save that was ended before it finished may leave its temporary (and the
