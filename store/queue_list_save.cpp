@@ -51,6 +51,8 @@ const DWORD KEPT_ATTRIBUTES = FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM |
 const DWORD SECURITY_SIZE = 65536 + 1024;
 const char LEFT_UNCHANGED[] = "The file was left unchanged.";
 const char CHANGED_BY_OTHER[] = "The file holds what another program or workstation saved.";
+// While another save runs, the file may be changing: only this save is known.
+const char NOTHING_WRITTEN[] = "trellis wrote nothing to the file.";
 const char NEW_FILE_STEP[] = "Creating a new file in its directory";
 const char REPLACE_STEP[] = "Replacing the file";
 const char TOO_LONG[] =
@@ -382,7 +384,7 @@ void describe_lock_failure(const char *path, const QueueListLock &lock, const Sa
                  "left when it stopped while saving is taken over a minute after its last "
                  "change.",
                  name, QUEUE_LIST_LOCK_SUFFIX, holder);
-        describe(failure, "Waiting for another save to end", reason);
+        describe_outcome(failure, "Waiting for another save to end", reason, NOTHING_WRITTEN);
         return;
     case QUEUE_LIST_LOCK_HELD_OPEN:
         snprintf(reason, sizeof reason,

@@ -335,7 +335,7 @@ TEST_P(LockInTheWay, YoungOrHeldIsWaitedForAndNamedOlderThanAMinuteIsTakenOver)
                   "queue.lst.trellis-lock, was taken by " +
                   taken_by +
                   ". A lock that a workstation left when it stopped while saving is taken over "
-                  "a minute after its last change.\nThe file was left unchanged."),
+                  "a minute after its last change.\ntrellis wrote nothing to the file."),
               std::string::npos)
         << failure;
     EXPECT_EQ(read_file_bytes(path), OLD_CONTENT);
