@@ -1,6 +1,7 @@
 // The few system calls of trellis.exe that tests replace: those that reach a
-// person, another machine or the clock, and the write that a full disk or a
-// dropped drive would cut short. Everything else (registry, files,
+// person, another machine or the clock, the write that a full disk or a
+// dropped drive would cut short, and the move that puts queue.lst in place,
+// before which another program may create the file. Everything else (registry, files,
 // environment, dialogs) is called directly. Initialised to the real calls.
 #pragma once
 
@@ -17,6 +18,8 @@ struct SystemCalls {
     int (*close_descriptor)(int descriptor);
     // Puts queue.lst's new content into its file, as fwrite does.
     size_t (*queue_list_write_step)(const void *data, size_t size, size_t count, FILE *file);
+    // Puts the new queue.lst in place, as MoveFileExA does.
+    BOOL(WINAPI *queue_list_move_step)(LPCSTR from, LPCSTR to, DWORD flags);
 };
 
 extern SystemCalls system_calls;

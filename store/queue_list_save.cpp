@@ -1,14 +1,15 @@
 // Safe save of queue.lst. The new content goes into a temporary file in the
 // same directory, written, flushed and closed. Then, with trellis's lock
-// beside queue.lst held, the file now at the path is read once and compared
-// byte for byte with the look the configuration stands on; only when it is
-// the same does the temporary, given the old file's attributes and
-// permissions, take its place in one MoveFileEx. At every moment the path
-// holds a whole file, the old or the new, and no step writes over a file
-// that was not looked at under the lock. A file trellis has not read is
-// replaced only after a Yes, and the question is followed by another look
-// under the lock: a file saved while the question was open is asked about
-// again. A failure anywhere leaves the old file alone.
+// beside queue.lst held, the temporary is given the attributes and
+// permissions of the file now at the path, that file is read once and
+// compared byte for byte with the look the configuration stands on, and
+// only when it is the same does the temporary take its place in one
+// MoveFileEx, which replaces a file only when that last look found one. At
+// every moment the path holds a whole file, the old or the new, and no step
+// writes over a file that was not looked at under the lock. A file trellis
+// has not read is replaced only after a Yes, and the question is followed
+// by another look under the lock: a file saved while the question was open
+// is asked about again. A failure anywhere leaves the old file alone.
 #include "store/queue_list_save.h"
 
 #include <windows.h>
@@ -50,6 +51,8 @@ const DWORD KEPT_ATTRIBUTES = FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM |
 const DWORD SECURITY_SIZE = 65536 + 1024;
 const char LEFT_UNCHANGED[] = "The file was left unchanged.";
 const char CHANGED_BY_OTHER[] = "The file holds what another program or workstation saved.";
+// While another save runs, the file may be changing: only this save is known.
+const char NOTHING_WRITTEN[] = "trellis wrote nothing to the file.";
 const char NEW_FILE_STEP[] = "Creating a new file in its directory";
 const char REPLACE_STEP[] = "Replacing the file";
 const char TOO_LONG[] =
@@ -253,16 +256,40 @@ bool may_replace(const QueueListSnapshot &before, const QueueListSnapshot &now, 
     return false;
 }
 
-// Gives the new file the old one's attributes and permissions (its DACL),
-// which a move does not carry over.
-bool keep_protection(const char *path, const char *temp, DWORD attributes,
+// What the new file was given of the file at the path before the last look.
+struct Protection {
+    bool from_file;    // a file was there, and its attributes and DACL were copied
+    DWORD attributes;  // of that file
+};
+
+// Gives the new file the attributes and permissions (its DACL) of the file
+// now at the path, which a move does not carry over. Done before the last
+// look, so that nothing but the move comes after it.
+bool give_protection(const char *path, const char *temp, Protection *given,
                      const SaveFailure &failure)
 {
-    DWORD kept = attributes & KEPT_ATTRIBUTES;
+    *given = Protection{false, FILE_ATTRIBUTE_NORMAL};
+    DWORD attributes = GetFileAttributesA(path);
+    if (attributes == INVALID_FILE_ATTRIBUTES) {
+        DWORD error = GetLastError();
+        if (error != ERROR_FILE_NOT_FOUND && error != ERROR_PATH_NOT_FOUND) {
+            describe_error(failure, "Reading the file's attributes", error);
+            return false;
+        }
+    }
+    // With no file there, the new file's own attributes, whatever an earlier
+    // look gave it.
+    bool from_file = attributes != INVALID_FILE_ATTRIBUTES;
+    DWORD kept = from_file ? attributes & KEPT_ATTRIBUTES : 0;
     if (!SetFileAttributesA(temp, kept != 0 ? kept : FILE_ATTRIBUTE_NORMAL)) {
         describe_error(failure, "Giving the new file the old one's attributes", GetLastError());
         return false;
     }
+    *given = Protection{from_file, from_file ? attributes : FILE_ATTRIBUTE_NORMAL};
+    // A read-only file is not replaced; its permissions, which may let
+    // nobody write, would only keep the new file from being deleted.
+    if (!from_file || (attributes & FILE_ATTRIBUTE_READONLY))
+        return true;
     alignas(8) static unsigned char security[SECURITY_SIZE];
     DWORD needed = 0;
     if (!GetFileSecurityA(path, DACL_SECURITY_INFORMATION, security, sizeof security, &needed)) {
@@ -280,6 +307,15 @@ bool keep_protection(const char *path, const char *temp, DWORD attributes,
     return true;
 }
 
+// Whether what the new file was given is of the file the last look found.
+bool protection_matches(const Protection &given, const QueueListSnapshot &now)
+{
+    if (now.found != QUEUE_LIST_READ)
+        return !given.from_file;
+    return given.from_file && (given.attributes & (KEPT_ATTRIBUTES | FILE_ATTRIBUTE_READONLY)) ==
+                                  (now.attributes & (KEPT_ATTRIBUTES | FILE_ATTRIBUTE_READONLY));
+}
+
 // A replace the system refused: what the file holds now is looked at, so
 // that the report says whether it is still the one trellis looked at.
 void describe_refused_replace(const char *path, const QueueListSnapshot &now, DWORD error,
@@ -294,24 +330,24 @@ void describe_refused_replace(const char *path, const QueueListSnapshot &now, DW
     release_queue_list_snapshot(&after);
 }
 
-// Puts the new file where now was looked at, in one step. A file created
-// where there was none is not replaced but looked at again; one held open
-// is SAVE_BUSY while busy allows.
-SaveStep put_in_place(const char *path, const char *temp, const QueueListSnapshot &now, bool busy,
-                      const SaveFailure &failure)
+// Puts the new file where now was looked at, in one step: over the file
+// there only when the look found one, so that a file another program
+// creates after a look that found none is not replaced but looked at again.
+// A file whose attributes changed since the new file was given them is
+// looked at again too; one held open is SAVE_BUSY while busy allows.
+SaveStep put_in_place(const char *path, const char *temp, const QueueListSnapshot &now,
+                      const Protection &given, bool busy, const SaveFailure &failure)
 {
-    if (now.found == QUEUE_LIST_READ) {
-        if (now.attributes & FILE_ATTRIBUTE_READONLY) {
-            describe(failure, REPLACE_STEP, "The file is read-only.");
-            return SAVE_FAILED;
-        }
-        if (!keep_protection(path, temp, now.attributes, failure))
-            return SAVE_FAILED;
+    if (now.found == QUEUE_LIST_READ && (now.attributes & FILE_ATTRIBUTE_READONLY)) {
+        describe(failure, REPLACE_STEP, "The file is read-only.");
+        return SAVE_FAILED;
     }
+    if (!protection_matches(given, now))
+        return SAVE_LOOK_AGAIN;
     DWORD flags = MOVEFILE_WRITE_THROUGH;
     if (now.found == QUEUE_LIST_READ)
         flags |= MOVEFILE_REPLACE_EXISTING;
-    if (MoveFileExA(temp, path, flags))
+    if (system_calls.queue_list_move_step(temp, path, flags))
         return SAVE_DONE;
     DWORD error = GetLastError();
     if (now.found == QUEUE_LIST_ABSENT &&
@@ -323,13 +359,64 @@ SaveStep put_in_place(const char *path, const char *temp, const QueueListSnapsho
     return SAVE_FAILED;
 }
 
-void describe_lock_failure(DWORD error, const SaveFailure &failure)
+// Who the lock in the way was taken by, in words.
+void holder_words(const QueueListLock &lock, char *text, size_t size)
 {
-    if (error == ERROR_FILE_EXISTS)
-        describe(failure, "Waiting for another save to end",
-                 "Another workstation (or another trellis on this one) is saving this file now.");
+    if (lock.holder.workstation[0] == '\0')
+        snprintf(text, size, "%s", "a workstation it does not name");
     else
-        describe_error(failure, "Creating the lock file beside it", error);
+        snprintf(text, size, "%s (process %lu)", lock.holder.workstation, lock.holder.process);
+}
+
+void describe_lock_failure(const char *path, const QueueListLock &lock, const SaveFailure &failure)
+{
+    const char *name = queue_list_base_name(path);
+    char holder[QUEUE_LIST_WORKSTATION_SIZE + 40];
+    holder_words(lock, holder, sizeof holder);
+    char reason[REASON_SIZE];
+    char system_reason[REASON_SIZE];
+    error_text(lock.error, system_reason, sizeof system_reason);
+    switch (lock.state) {
+    case QUEUE_LIST_LOCK_IN_USE:
+        snprintf(reason, sizeof reason,
+                 "Another workstation (or another trellis on this one) is saving this file now: "
+                 "its lock beside the file, %s%s, was taken by %s. A lock that a workstation "
+                 "left when it stopped while saving is taken over a minute after its last "
+                 "change.",
+                 name, QUEUE_LIST_LOCK_SUFFIX, holder);
+        describe_outcome(failure, "Waiting for another save to end", reason, NOTHING_WRITTEN);
+        return;
+    case QUEUE_LIST_LOCK_HELD_OPEN:
+        snprintf(reason, sizeof reason,
+                 "The file %s%s beside it, where trellis keeps its lock while saving, is held "
+                 "open by a program that is not a trellis saving this file. Close that "
+                 "program, or remove the file once it is closed.",
+                 name, QUEUE_LIST_LOCK_SUFFIX);
+        break;
+    case QUEUE_LIST_LOCK_DIRECTORY:
+        snprintf(reason, sizeof reason,
+                 "There is a directory named %s%s beside it, the name of the lock that trellis "
+                 "takes while saving. Remove or rename that directory.",
+                 name, QUEUE_LIST_LOCK_SUFFIX);
+        break;
+    case QUEUE_LIST_LOCK_READ_ONLY:
+        snprintf(reason, sizeof reason,
+                 "There is a read-only file named %s%s beside it, the name of the lock that "
+                 "trellis takes while saving; trellis never makes its lock read-only. Remove "
+                 "that file.",
+                 name, QUEUE_LIST_LOCK_SUFFIX);
+        break;
+    case QUEUE_LIST_LOCK_LEFT:
+        snprintf(reason, sizeof reason,
+                 "The lock beside it, %s%s, taken by %s, was last changed more than a minute "
+                 "ago, by a save that stopped, and could not be removed: %s",
+                 name, QUEUE_LIST_LOCK_SUFFIX, holder, system_reason);
+        break;
+    default:
+        describe_error(failure, "Creating the lock file beside it", lock.error);
+        return;
+    }
+    describe(failure, "Taking the lock beside it", reason);
 }
 
 // With the lock held: the file at the path is looked at (into now) and,
@@ -338,10 +425,10 @@ void describe_lock_failure(DWORD error, const SaveFailure &failure)
 SaveStep look_and_replace(const char *path, const char *temp, const QueueListSnapshot &before,
                           QueueListSnapshot *now, const SaveFailure &failure)
 {
-    DWORD error = 0;
-    HANDLE lock = take_queue_list_lock(path, &error);
-    if (lock == INVALID_HANDLE_VALUE) {
-        describe_lock_failure(error, failure);
+    QueueListLock lock;
+    take_queue_list_lock(path, &lock);
+    if (lock.state != QUEUE_LIST_LOCK_TAKEN) {
+        describe_lock_failure(path, lock, failure);
         return SAVE_FAILED;
     }
     remove_stale_queue_list_temporaries(path);
@@ -349,13 +436,20 @@ SaveStep look_and_replace(const char *path, const char *temp, const QueueListSna
     for (int attempt = 1; step == SAVE_BUSY; attempt++) {
         if (attempt > 1)
             system_calls.sleep(BUSY_PAUSE_MS);
+        refresh_queue_list_lock(lock);
+        Protection given;
+        if (!give_protection(path, temp, &given, failure)) {
+            step = SAVE_FAILED;
+            break;
+        }
+        // The last look: after it, only the move.
         release_queue_list_snapshot(now);
         take_queue_list_snapshot(path, now, nullptr);
         step = SAVE_ASK;
         if (same_queue_list_found(before, *now))
-            step = put_in_place(path, temp, *now, attempt < BUSY_TRIES, failure);
+            step = put_in_place(path, temp, *now, given, attempt < BUSY_TRIES, failure);
     }
-    CloseHandle(lock);
+    release_queue_list_lock(&lock);
     return step;
 }
 

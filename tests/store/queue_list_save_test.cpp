@@ -281,42 +281,295 @@ INSTANTIATE_TEST_SUITE_P(
         return std::string(info.param.name);
     });
 
-TEST_F(QueueListSave, LockHeldByAnotherSaverWaitsThenRefuses)
+// A lock of another save in the way of this one. Held: by a save of this
+// process, which shares it for reading, as every trellis does. Left: by a
+// workstation that went down, or one whose share modes this one does not
+// see (as between two Wine prefixes): nobody holds it open here, and its
+// age is what tells.
+struct LockInTheWayCase {
+    const char *name;
+    bool held;
+    const char *content;             // of a left lock
+    unsigned long long age_seconds;  // since a left lock's last write
+    const char *taken_by;            // empty: taken over, and the save goes through
+};
+
+class LockInTheWay : public QueueListSave,
+                     public ::testing::WithParamInterface<LockInTheWayCase> {};
+
+TEST_P(LockInTheWay, YoungOrHeldIsWaitedForAndNamedOlderThanAMinuteIsTakenOver)
 {
+    const LockInTheWayCase &c = GetParam();
     std::string path = dir.write_file("queue.lst", OLD_CONTENT);
     std::string lock_name = path + QUEUE_LIST_LOCK_SUFFIX;
-    // Held as a saver holds it: created anew, shared with nobody.
-    HANDLE lock = CreateFileA(lock_name.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW,
-                              FILE_FLAG_DELETE_ON_CLOSE, nullptr);
-    ASSERT_NE(lock, INVALID_HANDLE_VALUE);
+    QueueListLock held = {};
+    if (c.held) {
+        take_queue_list_lock(path.c_str(), &held);
+        ASSERT_EQ(held.state, QUEUE_LIST_LOCK_TAKEN);
+    } else {
+        set_age(dir.write_file("queue.lst.trellis-lock", c.content), c.age_seconds * 10000000ull);
+    }
     Look look(path);
     system_calls.sleep = record_pause;
-    EXPECT_EQ(save_queue_list_file(path.c_str(), &look.seen, failure, sizeof failure), 0);
+    int saved = save_queue_list_file(path.c_str(), &look.seen, failure, sizeof failure);
+    std::string taken_by = c.taken_by;
+    if (c.held) {
+        char computer[MAX_COMPUTERNAME_LENGTH + 1];
+        DWORD size = sizeof computer;
+        ASSERT_TRUE(GetComputerNameA(computer, &size));
+        taken_by =
+            std::string(computer) + " (process " + std::to_string(GetCurrentProcessId()) + ")";
+    }
+    if (taken_by.empty()) {
+        EXPECT_EQ(saved, 1) << failure;
+        EXPECT_TRUE(pauses.empty());
+        EXPECT_EQ(read_file_bytes(path), read_file_bytes(example_queue_list_path()));
+        EXPECT_EQ(names_in(dir.path()), std::vector<std::string>{"queue.lst"});
+        return;
+    }
+    EXPECT_EQ(saved, 0);
     EXPECT_EQ(pauses, std::vector<DWORD>(QUEUE_LIST_LOCK_TRIES - 1, QUEUE_LIST_LOCK_PAUSE_MS));
     EXPECT_NE(std::string(failure).find(
-                  "Waiting for another save to end: Another workstation (or another trellis on "
-                  "this one) is saving this file now.\nThe file was left unchanged."),
+                  "\nWaiting for another save to end: Another workstation (or another trellis on "
+                  "this one) is saving this file now: its lock beside the file, "
+                  "queue.lst.trellis-lock, was taken by " +
+                  taken_by +
+                  ". A lock that a workstation left when it stopped while saving is taken over "
+                  "a minute after its last change.\ntrellis wrote nothing to the file."),
               std::string::npos)
         << failure;
     EXPECT_EQ(read_file_bytes(path), OLD_CONTENT);
     EXPECT_EQ(names_in(dir.path()),
               (std::vector<std::string>{"queue.lst", "queue.lst.trellis-lock"}));
-    CloseHandle(lock);
+    if (c.held) {
+        release_queue_list_lock(&held);
+        EXPECT_EQ(names_in(dir.path()), std::vector<std::string>{"queue.lst"});
+    } else {
+        EXPECT_EQ(read_file_bytes(lock_name), c.content) << "the lock is another save's";
+    }
+}
+
+const char NAMED_LOCK[] = "trellis is saving queue.lst\r\nworkstation=WS07\r\nprocess=4242\r\n";
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, LockInTheWay,
+    ::testing::Values(
+        LockInTheWayCase{"held_by_a_save", true, "", 0, ""},
+        LockInTheWayCase{"left_59_seconds_ago", false, NAMED_LOCK, 59, "WS07 (process 4242)"},
+        // As the lock of an earlier trellis, or one just made.
+        LockInTheWayCase{"left_naming_no_one", false, "", 5, "a workstation it does not name"},
+        LockInTheWayCase{"left_61_seconds_ago", false, NAMED_LOCK, 61, ""},
+        LockInTheWayCase{"left_a_day_ago_naming_no_one", false, "", 86400, ""}),
+    [](const ::testing::TestParamInfo<LockInTheWayCase> &info) {
+        return std::string(info.param.name);
+    });
+
+// What else may stand under the lock's name, each with its own reason.
+struct NotALockCase {
+    const char *name;
+    void (*make)(const std::string &lock_name, HANDLE *held);
+    bool waited;
+    const char *reason;
+};
+
+void make_directory(const std::string &lock_name, HANDLE *)
+{
+    ASSERT_TRUE(CreateDirectoryA(lock_name.c_str(), nullptr));
+}
+
+void make_read_only_file(const std::string &lock_name, HANDLE *)
+{
+    FILE *f = fopen(lock_name.c_str(), "wb");
+    ASSERT_NE(f, nullptr);
+    fputs("someone's", f);
+    fclose(f);
+    // Old enough to be taken over, were it a lock.
+    set_age(lock_name, DAY_AND_AN_HOUR);
+    ASSERT_TRUE(SetFileAttributesA(lock_name.c_str(), FILE_ATTRIBUTE_READONLY));
+}
+
+// Held by a program that shares nothing, as no trellis does.
+void make_held_file(const std::string &lock_name, HANDLE *held)
+{
+    *held = CreateFileA(lock_name.c_str(), GENERIC_READ | GENERIC_WRITE, 0, nullptr, CREATE_NEW,
+                        FILE_ATTRIBUTE_NORMAL, nullptr);
+    ASSERT_NE(*held, INVALID_HANDLE_VALUE);
+    DWORD written = 0;
+    WriteFile(*held, "someone's", 9, &written, nullptr);
+}
+
+class NotALock : public QueueListSave, public ::testing::WithParamInterface<NotALockCase> {};
+
+TEST_P(NotALock, UnderTheLocksNameIsReportedForWhatItIsAndKept)
+{
+    const NotALockCase &c = GetParam();
+    std::string path = dir.write_file("queue.lst", OLD_CONTENT);
+    std::string lock_name = path + QUEUE_LIST_LOCK_SUFFIX;
+    HANDLE held = INVALID_HANDLE_VALUE;
+    c.make(lock_name, &held);
+    if (HasFatalFailure())
+        return;
+    Look look(path);
+    system_calls.sleep = record_pause;
+    EXPECT_EQ(save_queue_list_file(path.c_str(), &look.seen, failure, sizeof failure), 0);
+    if (held != INVALID_HANDLE_VALUE)
+        CloseHandle(held);
+    EXPECT_EQ(pauses.size(), c.waited ? QUEUE_LIST_LOCK_TRIES - 1u : 0u);
+    EXPECT_NE(std::string(failure).find(std::string("\nTaking the lock beside it: ") + c.reason +
+                                        "\nThe file was left unchanged."),
+              std::string::npos)
+        << failure;
+    EXPECT_EQ(read_file_bytes(path), OLD_CONTENT);
+    EXPECT_EQ(names_in(dir.path()),
+              (std::vector<std::string>{"queue.lst", "queue.lst.trellis-lock"}));
+    DWORD attributes = GetFileAttributesA(lock_name.c_str());
+    if (attributes & FILE_ATTRIBUTE_DIRECTORY) {
+        RemoveDirectoryA(lock_name.c_str());
+    } else {
+        EXPECT_EQ(read_file_bytes(lock_name), "someone's");
+        SetFileAttributesA(lock_name.c_str(), FILE_ATTRIBUTE_NORMAL);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, NotALock,
+    ::testing::Values(
+        NotALockCase{"directory", make_directory, false,
+                     "There is a directory named queue.lst.trellis-lock beside it, the name of "
+                     "the lock that trellis takes while saving. Remove or rename that "
+                     "directory."},
+        NotALockCase{"read_only_file", make_read_only_file, false,
+                     "There is a read-only file named queue.lst.trellis-lock beside it, the name "
+                     "of the lock that trellis takes while saving; trellis never makes its lock "
+                     "read-only. Remove that file."},
+        NotALockCase{"file_held_open", make_held_file, true,
+                     "The file queue.lst.trellis-lock beside it, where trellis keeps its lock "
+                     "while saving, is held open by a program that is not a trellis saving this "
+                     "file. Close that program, or remove the file once it is closed."}),
+    [](const ::testing::TestParamInfo<NotALockCase> &info) {
+        return std::string(info.param.name);
+    });
+
+// The content of a file that its holder is to delete when it closes it,
+// which only an open that shares deleting may read.
+std::string read_shared(const std::string &path)
+{
+    HANDLE h = CreateFileA(path.c_str(), GENERIC_READ,
+                           FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                           OPEN_EXISTING, 0, nullptr);
+    if (h == INVALID_HANDLE_VALUE)
+        return "<cannot be opened>";
+    char block[512];
+    DWORD count = 0;
+    BOOL ok = ReadFile(h, block, sizeof block, &count, nullptr);
+    CloseHandle(h);
+    return ok ? std::string(block, count) : "<cannot be read>";
+}
+
+// While the save waits for a reader to let go of queue.lst, its lock names
+// it and is kept young: written again at every look.
+std::string watched_lock;
+std::vector<std::string> lock_contents;
+std::vector<unsigned long long> lock_ages;
+void WINAPI look_at_the_lock(DWORD milliseconds)
+{
+    pauses.push_back(milliseconds);
+    lock_contents.push_back(read_shared(watched_lock));
+    WIN32_FILE_ATTRIBUTE_DATA data;
+    FILETIME now;
+    GetSystemTimeAsFileTime(&now);
+    unsigned long long age = ~0ull;
+    if (GetFileAttributesExA(watched_lock.c_str(), GetFileExInfoStandard, &data))
+        age = ((static_cast<unsigned long long>(now.dwHighDateTime) << 32) | now.dwLowDateTime) -
+              ((static_cast<unsigned long long>(data.ftLastWriteTime.dwHighDateTime) << 32) |
+               data.ftLastWriteTime.dwLowDateTime);
+    lock_ages.push_back(age);
+    // As if this save had stalled for a day: the next look must renew it.
+    HANDLE h = CreateFileA(watched_lock.c_str(), FILE_WRITE_ATTRIBUTES,
+                           FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                           OPEN_EXISTING, 0, nullptr);
+    if (h != INVALID_HANDLE_VALUE) {
+        unsigned long long value =
+            ((static_cast<unsigned long long>(now.dwHighDateTime) << 32) | now.dwLowDateTime) -
+            DAY_AND_AN_HOUR;
+        FILETIME then = {static_cast<DWORD>(value), static_cast<DWORD>(value >> 32)};
+        SetFileTime(h, nullptr, nullptr, &then);
+        CloseHandle(h);
+    }
+}
+
+TEST_F(QueueListSave, LockNamesItsHolderAndIsRenewedAtEveryLook)
+{
+    std::string path = dir.write_file("queue.lst", OLD_CONTENT);
+    watched_lock = path + QUEUE_LIST_LOCK_SUFFIX;
+    lock_contents.clear();
+    lock_ages.clear();
+    Look look(path);
+    HANDLE reader = CreateFileA(path.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
+                                FILE_ATTRIBUTE_NORMAL, nullptr);
+    ASSERT_NE(reader, INVALID_HANDLE_VALUE);
+    system_calls.sleep = look_at_the_lock;
+    EXPECT_EQ(save_queue_list_file(path.c_str(), &look.seen, failure, sizeof failure), 0);
+    CloseHandle(reader);
+    ASSERT_FALSE(pauses.empty());
+    char computer[MAX_COMPUTERNAME_LENGTH + 1];
+    DWORD size = sizeof computer;
+    ASSERT_TRUE(GetComputerNameA(computer, &size));
+    std::string content = std::string("trellis is saving queue.lst\r\nworkstation=") + computer +
+                          "\r\nprocess=" + std::to_string(GetCurrentProcessId()) + "\r\n";
+    const unsigned long long TEN_SECONDS = 10ull * 10000000;
+    for (size_t k = 0; k < pauses.size(); k++) {
+        SCOPED_TRACE("pause " + std::to_string(k));
+        EXPECT_EQ(lock_contents[k], content);
+        EXPECT_LT(lock_ages[k], TEN_SECONDS);
+    }
     EXPECT_EQ(names_in(dir.path()), std::vector<std::string>{"queue.lst"});
 }
 
-TEST_F(QueueListSave, LockFileThatNobodyHoldsIsTakenOver)
+// Another program creates queue.lst where the last look found none, in the
+// moment before the move: the move must not replace it, and the save asks.
+std::string appearing_content;
+int appear_then_move_calls = 0;
+BOOL WINAPI appear_then_move(LPCSTR from, LPCSTR to, DWORD flags)
 {
-    // Left by a workstation that went down while saving.
-    std::string path = dir.write_file("queue.lst", OLD_CONTENT);
-    dir.write_file("queue.lst.trellis-lock", "");
-    Look look(path);
-    system_calls.sleep = record_pause;
-    ASSERT_EQ(save_queue_list_file(path.c_str(), &look.seen, failure, sizeof failure), 1)
-        << failure;
-    EXPECT_TRUE(pauses.empty());
-    EXPECT_EQ(read_file_bytes(path), read_file_bytes(example_queue_list_path()));
-    EXPECT_EQ(names_in(dir.path()), std::vector<std::string>{"queue.lst"});
+    if (appear_then_move_calls++ == 0) {
+        FILE *f = fopen(to, "wb");
+        fputs(appearing_content.c_str(), f);
+        fclose(f);
+    }
+    return MoveFileExA(from, to, flags);
+}
+
+TEST_F(QueueListSave, FileCreatedRightBeforeTheMoveIsNotReplacedButAskedAbout)
+{
+    appearing_content = "[ZY_Draw Queues]\r\nnode=appeared\r\n";
+    for (int answer : {IDNO, IDYES}) {
+        SCOPED_TRACE(answer == IDYES ? "Yes" : "No");
+        std::string path = dir.path() + "queue.lst";
+        DeleteFileA(path.c_str());
+        Look look(path);
+        ASSERT_EQ(look.seen.found, QUEUE_LIST_ABSENT);
+        appear_then_move_calls = 0;
+        questions.clear();
+        answers = {answer};
+        saved_during_question.clear();
+        system_calls.message_box = answer_after_another_save;
+        system_calls.queue_list_move_step = appear_then_move;
+        int saved = save_queue_list_file(path.c_str(), &look.seen, failure, sizeof failure);
+        ASSERT_EQ(questions.size(), 1u);
+        EXPECT_NE(questions[0].find("There was no such file when trellis started: another "
+                                    "program or workstation has created it since."),
+                  std::string::npos)
+            << questions[0];
+        if (answer == IDNO) {
+            EXPECT_EQ(saved, 0);
+            EXPECT_EQ(read_file_bytes(path), appearing_content);
+        } else {
+            EXPECT_EQ(saved, 1) << failure;
+            EXPECT_EQ(read_file_bytes(path), read_file_bytes(example_queue_list_path()));
+        }
+        EXPECT_EQ(names_in(dir.path()), std::vector<std::string>{"queue.lst"});
+    }
 }
 
 TEST_F(QueueListSave, StaleTemporariesAreRemovedYoungAndForeignFilesKept)
