@@ -15,6 +15,7 @@ enum RunMode {
     RUN_LIST,         // "-list": the workstation's report, no window, no change
     RUN_APPLY,        // "-apply": missing queues created from queue.lst, no window
     RUN_SYNC,         // "-sync": every queue brought in line with queue.lst, no window
+    RUN_CHECK,        // "-check", "/check": what -sync would do, no window, no change
     RUN_USAGE,        // "-?", "/?", "-h": the usage
     RUN_EXTRA_WORDS,  // one of those options followed by further words: the usage
 };

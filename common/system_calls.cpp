@@ -5,7 +5,8 @@
 namespace {
 
 const SystemCalls REAL_CALLS = {
-    MessageBoxA, WinHelpA, RegConnectRegistryA, Sleep, close_runtime_descriptor, fwrite,
+    MessageBoxA, WinHelpA,         RegConnectRegistryA, Sleep, close_runtime_descriptor,
+    fwrite,      GetComputerNameA,
 };
 
 }  // namespace

@@ -17,6 +17,9 @@ struct SystemCalls {
     int (*close_descriptor)(int descriptor);
     // Puts queue.lst's new content into its file, as fwrite does.
     size_t (*queue_list_write_step)(const void *data, size_t size, size_t count, FILE *file);
+    // The workstation's name, which begins every line of a windowless run's
+    // report.
+    BOOL(WINAPI *get_computer_name)(LPSTR name, LPDWORD size);
 };
 
 extern SystemCalls system_calls;

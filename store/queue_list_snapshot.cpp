@@ -10,7 +10,7 @@
 #include "common/text_copy.h"
 
 QueueListSnapshot queue_list_seen = {
-    QUEUE_LIST_UNREADABLE, "queue.lst", 0, nullptr, 0, 0, "it was not read in this run", false,
+    QUEUE_LIST_UNREADABLE, "queue.lst", 0, nullptr, 0, 0, {}, "it was not read in this run", false,
 };
 
 namespace {
@@ -134,6 +134,7 @@ void take_queue_list_snapshot(const char *path, QueueListSnapshot *snapshot,
     snapshot->bytes = nullptr;
     snapshot->room = 0;
     snapshot->attributes = 0;
+    snapshot->last_write = FILETIME{};
     snapshot->reason[0] = '\0';
     snapshot->location_unknown = false;
 
@@ -148,8 +149,10 @@ void take_queue_list_snapshot(const char *path, QueueListSnapshot *snapshot,
         return;
     }
     BY_HANDLE_FILE_INFORMATION info;
-    if (GetFileInformationByHandle(file, &info))
+    if (GetFileInformationByHandle(file, &info)) {
         snapshot->attributes = info.dwFileAttributes;
+        snapshot->last_write = info.ftLastWriteTime;
+    }
     DWORD error = read_whole_file(file, snapshot, splitter);
     CloseHandle(file);
     if (error != 0) {
@@ -181,6 +184,7 @@ void unlocated_queue_list_snapshot(const char *fallback, const char *reason,
     snapshot->found = QUEUE_LIST_UNREADABLE;
     snapshot->size = 0;
     snapshot->attributes = 0;
+    snapshot->last_write = FILETIME{};
     copy_text(snapshot->reason, sizeof snapshot->reason, reason);
     snapshot->location_unknown = true;
 }

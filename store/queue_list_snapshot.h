@@ -32,6 +32,8 @@ struct QueueListSnapshot {
     char *bytes;       // the bytes read, in a heap block of the look's own; null when none
     size_t room;       // the block's size
     DWORD attributes;  // of the file read
+    // The file's last write as its handle gave it (UTC); zero when none.
+    FILETIME last_write;
     char reason[QUEUE_LIST_REASON_SIZE];
     // Unreadable because where queue.lst is could not be known: path is
     // only the fallback, not looked at; reason says why.
