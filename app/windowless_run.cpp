@@ -95,8 +95,10 @@ int run_on_queues(RunMode mode, int service_present, ApplyReport *report)
     return exit_code;
 }
 
-// Writes the stamp and the messages to standard error, the table to
-// standard output, and the same lines into the run's event.
+// Writes the stamp and the messages to standard error and the table to
+// standard output. The run's event takes the first line of the stamp, the
+// table, then the rest: what ran and what came of it first, where a reader
+// of the event looks.
 void write_report(RunMode mode, int service_present, const ApplyReport &report)
 {
     static char stamp[4][APPLY_LINE_SIZE];
@@ -107,16 +109,7 @@ void write_report(RunMode mode, int service_present, const ApplyReport &report)
     service_line(service_present, stamp[1], sizeof stamp[1]);
     queue_list_stamp_line(report.queue_list_read, stamp[2], sizeof stamp[2]);
     code_page_line(stamp[3], sizeof stamp[3]);
-    for (int i = 0; i < 4; i++) {
-        lines[count++] = stamp[i];
-        // The first was written when the run began.
-        if (i > 0)
-            output_message_line(stamp[i]);
-    }
-    for (int i = 0; i < report.note_count; i++) {
-        output_message_line(report.notes[i]);
-        lines[count++] = report.notes[i];
-    }
+    lines[count++] = stamp[0];
     stamped_row(header_of(mode), 1, rows[0], sizeof rows[0]);
     for (int i = 0; i < report.count; i++)
         stamped_row(report.lines[i], 0, rows[i + 1], sizeof rows[i + 1]);
@@ -124,6 +117,15 @@ void write_report(RunMode mode, int service_present, const ApplyReport &report)
         output_text(rows[i]);
         output_text("\n");
         lines[count++] = rows[i];
+    }
+    // The first line of the stamp was written when the run began.
+    for (int i = 1; i < 4; i++) {
+        output_message_line(stamp[i]);
+        lines[count++] = stamp[i];
+    }
+    for (int i = 0; i < report.note_count; i++) {
+        output_message_line(report.notes[i]);
+        lines[count++] = report.notes[i];
     }
     write_run_event(report.event, lines, count);
 }

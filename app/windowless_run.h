@@ -9,7 +9,8 @@
 // where and when, what a box would have shown, the batch service's state,
 // the queue.lst read (path, size, last write, CRC-32), the code page, the
 // run's messages and its summary. The run's event (app/event_log.h) holds
-// the same lines, then the table.
+// its first line, the table, then the others but what a box would have
+// shown.
 #pragma once
 
 #include "app/command_options.h"
