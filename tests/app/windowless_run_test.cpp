@@ -11,10 +11,12 @@
 #include "app/exit_codes.h"
 #include "app/missing_queue_apply.h"
 #include "app/queue_sync.h"
+#include "app/run_stamp.h"
 #include "app/sync_check.h"
 #include "app/usage_text.h"
 #include "app/workstation_listing.h"
 #include "batch/queue_key.h"
+#include "common/system_calls.h"
 #include "store/queue_list_snapshot.h"
 #include "tests/support/scripted_user.h"
 #include "tests/support/workstation_fixture.h"
@@ -285,4 +287,50 @@ TEST_F(WindowlessRun, CheckOfAQueueListItCannotReadEndsWithThree)
     std::string begin = "Whether the workstation is in line cannot be known: " + queue_list_path() +
                         " could not be read: ";
     EXPECT_EQ(std::string(check_report.notes[0]).substr(0, begin.size()), begin);
+}
+
+namespace {
+
+BOOL WINAPI named_ws07(LPSTR name, LPDWORD size)
+{
+    snprintf(name, *size, "WS07");
+    *size = 4;
+    return TRUE;
+}
+
+BOOL WINAPI no_name(LPSTR, LPDWORD)
+{
+    SetLastError(ERROR_BUFFER_OVERFLOW);
+    return FALSE;
+}
+
+}  // namespace
+
+// Every row of a windowless run's table begins with the computer's name (a
+// "-" when it cannot be had) and the run's time; the header with their
+// column names.
+TEST_F(WindowlessRun, RowsAreStampedWithTheComputerAndTheRunsTime)
+{
+    system_calls.get_computer_name = named_ws07;
+    take_run_stamp();
+    char line[128];
+    stamped_row("ZY_Clash\tZYreport\tcreated\tlocal batch queue", 0, line, sizeof line);
+    std::string row = line;
+    ASSERT_EQ(row.rfind("WS07\t", 0), 0u) << row;
+    EXPECT_EQ(row.substr(5 + UTC_TIME_TEXT_SIZE - 1),
+              "\tZY_Clash\tZYreport\tcreated\tlocal batch queue");
+    EXPECT_EQ(row.substr(5, UTC_TIME_TEXT_SIZE - 1), run_stamp.time);
+    EXPECT_EQ(row[5 + 10], 'T');
+    EXPECT_EQ(row[5 + UTC_TIME_TEXT_SIZE - 2], 'Z');
+    stamped_row(APPLY_HEADER, 1, line, sizeof line);
+    EXPECT_STREQ(line, "computer\ttime\tproduct\tqueue\tresult\tdetail");
+    // A row too long for its line is cut, and the line stays terminated.
+    char short_line[12];
+    stamped_row("ZY_Clash\tZYreport", 0, short_line, sizeof short_line);
+    EXPECT_EQ(std::string(short_line), "WS07\t" + std::string(run_stamp.time).substr(0, 6));
+
+    system_calls.get_computer_name = no_name;
+    take_run_stamp();
+    stamped_row("x", 0, line, sizeof line);
+    EXPECT_EQ(std::string(line).rfind("-\t", 0), 0u) << line;
 }

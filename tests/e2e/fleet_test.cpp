@@ -906,6 +906,28 @@ TEST_F(FleetRun, ASharedQueueWithTwoNodesIsAConflictAndSyncFollowsTheFirstProduc
     run_and_end("-check", 3);
 }
 
+// ">> sync.log 2>&1": both streams into one file, through one handle; every
+// line arrives, the run's first line first and the summary last.
+TEST_F(FleetRun, SyncWithBothStreamsInOneLogKeepsEveryLineInOrder)
+{
+    sample_like_workstation();
+    error_file = output_file;
+    std::string log = run_and_end("-sync", 0);
+    EXPECT_EQ(log.rfind("trellis ", 0), 0u) << log;
+    size_t header = log.find("\ncomputer\ttime\tproduct\tqueue\tresult\tdetail\n");
+    size_t row = log.find("\tZY_Clash\tZYreport\tcreated\tlocal batch queue\n");
+    size_t service = log.find("\nservice: present\n");
+    size_t summary = log.find(
+        "\nsummary: 9 created, 0 replaced, 0 put in service, 0 not done, 0 in "
+        "conflict; the workstation is in line\n");
+    EXPECT_NE(header, std::string::npos) << log;
+    EXPECT_LT(header, row) << log;
+    EXPECT_LT(row, service) << log;
+    EXPECT_LT(service, summary) << log;
+    EXPECT_NE(summary, std::string::npos) << log;
+    EXPECT_EQ(summary + log.substr(summary).find('\n', 1) + 1, log.size()) << "summary last";
+}
+
 TEST_F(FleetRun, UsageListsTheOptionsAndTheExitCodes)
 {
     for (const char *option : {"-?", "/?", "-h"}) {
