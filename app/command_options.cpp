@@ -15,8 +15,8 @@ struct Option {
 
 // The options a script runs without anyone at the screen.
 const Option FLEET_OPTIONS[] = {
-    {"list", RUN_LIST}, {"apply", RUN_APPLY}, {"sync", RUN_SYNC},
-    {"?", RUN_USAGE},   {"h", RUN_USAGE},
+    {"list", RUN_LIST},   {"apply", RUN_APPLY}, {"sync", RUN_SYNC},
+    {"check", RUN_CHECK}, {"?", RUN_USAGE},     {"h", RUN_USAGE},
 };
 
 // The bytes an option may start with besides "-" and "/": the dashes a word

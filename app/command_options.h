@@ -19,6 +19,7 @@ enum RunMode {
     RUN_LIST,           // "-list": the workstation's report, no window, no change
     RUN_APPLY,          // "-apply": missing queues created from queue.lst, no window
     RUN_SYNC,           // "-sync": every queue brought in line with queue.lst, no window
+    RUN_CHECK,          // "-check": what -sync would do, no window, no change
     RUN_USAGE,          // "-?", "-h" (or "/?", "/h"): the usage
     RUN_EXTRA_WORDS,    // one of those options followed by further words: the usage
     RUN_NOT_AN_OPTION,  // a first word that is a mistyped option: the usage

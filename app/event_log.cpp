@@ -8,6 +8,7 @@ WORD event_type(RunEventKind kind)
 {
     switch (kind) {
     case EVENT_RUN_FAILED:
+    case EVENT_PASS_FAILED:
         return EVENTLOG_ERROR_TYPE;
     case EVENT_RUN_NOT_DONE:
     case EVENT_PASS_NOT_DONE:

@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "app/exit_codes.h"
+#include "app/outcome_damage.h"
 #include "app/report_fields.h"
 #include "batch/creation_pass.h"
 #include "batch/jobvex_binding.h"
@@ -68,41 +69,61 @@ void made_as(const PlannedQueue &planned, char *text, size_t size)
         snprintf(text, size, "local batch queue");
 }
 
+// How the rows of a run came out, and the worst of them.
+struct RowTally {
+    RunTally counts;
+    RunDamage damage;
+};
+
+void note_damage(RowTally *tally, RunDamage damage)
+{
+    if (damage > tally->damage)
+        tally->damage = damage;
+}
+
 // "put in service" with "enabled and started; it was disabled", or "not
 // put in service" with what was refused; a queue that is also left as it
-// is not asked to be says why after it. Answers 1 when not all was done.
-int service_fields(const PlannedQueue &planned, const ServiceStateCalls &service, char *line,
-                   size_t size)
+// is not asked to be says why after it.
+RunDamage service_fields(const PlannedQueue &planned, const ServiceStateCalls &service, char *line,
+                         size_t size, RowTally *tally)
 {
     static char detail[REPORT_LINE_SIZE];
     char calls[1300];
     format_service_calls(service, calls, sizeof calls);
     int refused = service_state_refused(service);
     append_field(line, size, refused ? "not put in service" : "put in service");
+    if (refused)
+        tally->counts.not_done++;
+    else
+        tally->counts.in_service++;
     if (planned.why[0] != '\0')
         snprintf(detail, sizeof detail, "%s; it was %s; not replaced: %s", calls,
                  planned.out_of_service, planned.why);
     else
         snprintf(detail, sizeof detail, "%s; it was %s", calls, planned.out_of_service);
+    size_t used = strlen(detail);
+    conflict_words(planned, detail + used, sizeof detail - used);
     append_field(line, size, detail);
-    return refused || planned.why[0] != '\0' ? 1 : 0;
+    return refused || planned.why[0] != '\0' ? DAMAGE_LEFT : DAMAGE_NONE;
 }
 
 // The result and detail of one planned queue, as the pass's own record says
 // it went (never from whether its key exists now: another run may have made
-// it); answers 1 when it was not done as planned.
-int outcome_fields(const PlannedQueue &planned, const ServiceStateCalls &service, char *line,
-                   size_t size)
+// it); answers how far it is from what was planned.
+RunDamage outcome_fields(const PlannedQueue &planned, const ServiceStateCalls &service, char *line,
+                         size_t size, RowTally *tally)
 {
     static char detail[REPORT_LINE_SIZE];
     static char was[REPORT_LINE_SIZE];
     if (planned.action == PLAN_LEAVE) {
         append_field(line, size, "not replaced");
-        append_field(line, size, planned.why);
-        return 1;
+        snprintf(detail, sizeof detail, "%s", planned.why);
+        append_field(line, size, detail);
+        tally->counts.not_done++;
+        return DAMAGE_LEFT;
     }
     if (planned.action == PLAN_SERVICE)
-        return service_fields(planned, service, line, size);
+        return service_fields(planned, service, line, size, tally);
     const PassOutcome *outcome = outcome_for(planned);
     bool creating = planned.action == PLAN_CREATE;
     QueueOutcome wanted = creating ? QUEUE_CREATED : QUEUE_REPLACED;
@@ -110,9 +131,14 @@ int outcome_fields(const PlannedQueue &planned, const ServiceStateCalls &service
         append_field(line, size, creating ? "not created" : "not replaced");
         reported_reason(outcome, detail, sizeof detail);
         append_field(line, size, detail);
-        return 1;
+        tally->counts.not_done++;
+        return outcome == nullptr ? DAMAGE_LEFT : outcome_damage(*outcome);
     }
     append_field(line, size, creating ? "created" : "replaced");
+    if (creating)
+        tally->counts.created++;
+    else
+        tally->counts.replaced++;
     made_as(planned, detail, sizeof detail);
     if (!creating) {
         format_old_queue(*outcome, was, sizeof was);
@@ -120,18 +146,19 @@ int outcome_fields(const PlannedQueue &planned, const ServiceStateCalls &service
         snprintf(detail + used, sizeof detail - used,
                  ", was %s; the jobs waiting in it were removed with it", was);
     }
+    size_t used = strlen(detail);
+    conflict_words(planned, detail + used, sizeof detail - used);
     append_field(line, size, detail);
-    return 0;
+    return outcome_damage(*outcome);
 }
 
-void pass_report_lines(ApplyReport *report)
+void pass_report_notes(ApplyReport *report)
 {
     if (pass_report_count() == 0)
         return;
-    add_report_line(report, "");
-    add_report_line(report, PASS_REPORT_HEADING);
+    add_report_note(report, PASS_REPORT_HEADING);
     for (int i = 0; i < pass_report_count(); i++)
-        add_report_line(report, pass_report_line(i));
+        add_report_note(report, pass_report_line(i));
 }
 
 bool plan_needs_pass(const QueuePlan &plan)
@@ -157,10 +184,24 @@ void put_planned_in_service(const QueuePlan &plan, ServiceStateCalls service[MAX
 
 }  // namespace
 
+void clear_report(ApplyReport *report)
+{
+    report->count = 0;
+    report->note_count = 0;
+    report->queue_list_read = 0;
+    report->event = EVENT_NONE;
+}
+
 void add_report_line(ApplyReport *report, const char *text)
 {
     if (report->count < MAX_APPLY_LINES)
         snprintf(report->lines[report->count++], APPLY_LINE_SIZE, "%s", text);
+}
+
+void add_report_note(ApplyReport *report, const char *text)
+{
+    if (report->note_count < MAX_REPORT_NOTES)
+        snprintf(report->notes[report->note_count++], APPLY_LINE_SIZE, "%s", text);
 }
 
 PlannedQueue *plan_queue(QueuePlan *plan, ProductCode code, const char *queue, const char *node,
@@ -177,6 +218,40 @@ PlannedQueue *plan_queue(QueuePlan *plan, ProductCode code, const char *queue, c
     return planned;
 }
 
+void add_summary_note(ApplyReport *report, const RunTally &tally, bool whole_workstation, bool done)
+{
+    char summary[APPLY_LINE_SIZE];
+    snprintf(summary, sizeof summary,
+             "summary: %d created, %d replaced, %d put in service, %d not done, %d in conflict; "
+             "%s",
+             tally.created, tally.replaced, tally.in_service, tally.not_done, tally.conflicts,
+             whole_workstation
+                 ? (done ? "the workstation is in line" : "the workstation is not in line")
+                 : (done ? "all done" : "not all done"));
+    add_report_note(report, summary);
+}
+
+bool plan_changes_queues(const QueuePlan &plan)
+{
+    for (int i = 0; i < plan.count; i++) {
+        if (plan.queues[i].action != PLAN_LEAVE)
+            return true;
+    }
+    return false;
+}
+
+void conflict_words(const PlannedQueue &planned, char *text, size_t size)
+{
+    if (size > 0)
+        text[0] = '\0';
+    if (!planned.conflicting)
+        return;
+    char products[200];
+    format_conflict(planned.conflict, products, sizeof products);
+    snprintf(text, size, "; it follows %s's node: queue.lst gives %s",
+             product_entry(planned.product)->display_name, products);
+}
+
 int queue_list_nodes_known(ApplyReport *report, const char *nothing_done)
 {
     char line[APPLY_LINE_SIZE];
@@ -184,14 +259,14 @@ int queue_list_nodes_known(ApplyReport *report, const char *nothing_done)
         snprintf(line, sizeof line,
                  "%s: where queue.lst is cannot be known, so its nodes are not known: %s",
                  nothing_done, queue_list_seen.reason);
-        add_report_line(report, line);
+        add_report_note(report, line);
         report->event = EVENT_RUN_FAILED;
         return 0;
     }
     if (queue_list_seen.found == QUEUE_LIST_UNREADABLE) {
         snprintf(line, sizeof line, "%s: %s could not be read: %s", nothing_done,
                  queue_list_seen.path, queue_list_seen.reason);
-        add_report_line(report, line);
+        add_report_note(report, line);
         report->event = EVENT_RUN_FAILED;
         return 0;
     }
@@ -207,7 +282,7 @@ int batch_library_usable(ApplyReport *report, const char *nothing_to_do)
              "%s, but jobvex.dll could not be used: no queue can be created, replaced or put in "
              "service on this workstation.",
              nothing_to_do);
-    add_report_line(report, line);
+    add_report_note(report, line);
     report->event = EVENT_RUN_FAILED;
     return 0;
 }
@@ -222,26 +297,36 @@ int run_planned_pass(const QueuePlan &plan, ApplyReport *report)
     }
     static ServiceStateCalls service[MAX_PLANNED];
     put_planned_in_service(plan, service);
-    add_report_line(report, APPLY_HEADER);
-    int not_done = 0;
+    RowTally tally = {};
     for (int i = 0; i < plan.count; i++) {
         const PlannedQueue &planned = plan.queues[i];
         char line[APPLY_LINE_SIZE] = "";
         append_field(line, sizeof line, product_entry(planned.product)->display_name);
         append_field(line, sizeof line, planned.queue);
-        not_done += outcome_fields(planned, service[i], line, sizeof line);
+        note_damage(&tally, outcome_fields(planned, service[i], line, sizeof line, &tally));
+        if (planned.conflicting) {
+            tally.counts.conflicts++;
+            note_damage(&tally, DAMAGE_LEFT);
+        }
         add_report_line(report, line);
     }
-    if (passed)
-        pass_report_lines(report);
-    if (jobvex_unusable()) {
+    if (passed) {
+        pass_report_notes(report);
+        if (pass_report_count() > 0)
+            note_damage(&tally, DAMAGE_LEFT);
+    }
+    int changed = tally.counts.created + tally.counts.replaced + tally.counts.in_service;
+    int attempted = changed + tally.counts.not_done;
+    bool in_line = tally.damage == DAMAGE_NONE && !jobvex_unusable();
+    add_summary_note(report, tally.counts, plan.whole_workstation, in_line);
+    // Nothing of what was tried could be done (every creation refused, the
+    // library unusable), or a queue is worse than before: an error.
+    if (jobvex_unusable() || tally.damage == DAMAGE_WORSE ||
+        (attempted > 0 && changed == 0 && plan_changes_queues(plan)))
         report->event = EVENT_RUN_FAILED;
-        return EXIT_QUEUES_NOT_CREATED;
-    }
-    if (not_done > 0 || (passed && pass_report_count() > 0)) {
+    else if (!in_line)
         report->event = EVENT_RUN_NOT_DONE;
-        return EXIT_QUEUES_NOT_CREATED;
-    }
-    report->event = EVENT_RUN_DONE;
-    return EXIT_DONE;
+    else
+        report->event = EVENT_RUN_DONE;
+    return in_line ? EXIT_DONE : EXIT_QUEUES_NOT_CREATED;
 }

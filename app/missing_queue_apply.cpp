@@ -46,16 +46,17 @@ void plan_missing(const int lacking[PRODUCT_COUNT], QueuePlan *plan)
 
 int apply_missing_queues(ApplyReport *report)
 {
-    report->count = 0;
-    report->event = EVENT_NONE;
+    clear_report(report);
     int lacking[PRODUCT_COUNT];
     if (products_lacking_queues(lacking) == 0) {
         if (!batch_library_usable(report, "Every installed product has all its queues"))
             return EXIT_QUEUES_NOT_CREATED;
-        add_report_line(report, "Nothing to do: every installed product has all its queues.");
-        return EXIT_NOTHING_TO_DO;
+        add_report_note(report, "Nothing to do: every installed product has all its queues.");
+        add_summary_note(report, RunTally{}, false, true);
+        return EXIT_DONE;
     }
     read_queue_list();
+    report->queue_list_read = 1;
     if (!queue_list_nodes_known(report, "No queue was created"))
         return EXIT_QUEUES_NOT_CREATED;
 

@@ -5,15 +5,15 @@
 // replaces or removes one, and leaves a queue that is out of service as it
 // is (-sync puts it back). queue.lst is only read.
 //
-// Its lines: a message when nothing was attempted, or the table of
-// app/fleet_pass.h with one line per queue that was missing ("created"
-// with its kind and node, or "not created" with the reason), then the
-// pass's report.
+// Its rows: the table of app/fleet_pass.h with one row per queue that was
+// missing ("created" with its kind and node, or "not created" with the
+// reason); its messages: nothing to do, nothing could be done, the pass's
+// report, the summary.
 #pragma once
 
 #include "app/fleet_pass.h"
 
-// Answers the exit code: 0 every missing queue created, 3 something was not
-// (or the batch service's library could not be used, even with nothing
-// missing, or queue.lst's nodes could not be had), 4 nothing to do.
+// Answers the exit code: 0 every missing queue created, or none missing; 3
+// something was not (or the batch service's library could not be used, even
+// with nothing missing, or queue.lst's nodes could not be had).
 int apply_missing_queues(ApplyReport *report);

@@ -1,5 +1,6 @@
 #include "app/queue_state.h"
 
+#include <cstdio>
 #include <cstring>
 
 #include "batch/creation_pass.h"
@@ -13,6 +14,15 @@ bool same_machine(const char *a, const char *b)
     const char *machine_a = machine_of_node(a);
     const char *machine_b = machine_of_node(b);
     return same_nocase(machine_a, strlen(machine_a), machine_b, strlen(machine_b)) == 1;
+}
+
+// Two nodes of queue.lst ask for the same queue: both none (local), or
+// both the same machine.
+bool same_queue_asked(const char *a, const char *b)
+{
+    bool pipe_a = machine_of_node(a)[0] != '\0';
+    bool pipe_b = machine_of_node(b)[0] != '\0';
+    return pipe_a == pipe_b && (!pipe_a || same_machine(a, b));
 }
 
 }  // namespace
@@ -68,7 +78,49 @@ void judge_queues(const ProductQueues products[PRODUCT_COUNT], int nodes_known,
             first_in_walk(products, entry.queue_names[k], &first, &slot);
             states[i][k] = queue_state(products[first].seen[slot], products[first].wanted[slot],
                                        nodes_known, products[first].named);
+            QueueConflict conflict;
+            if (nodes_known && queue_conflict(products, entry.queue_names[k], &conflict))
+                states[i][k] = QUEUE_STATE_CONFLICT;
         }
+    }
+}
+
+bool queue_conflict(const ProductQueues products[PRODUCT_COUNT], const char *queue,
+                    QueueConflict *conflict)
+{
+    *conflict = QueueConflict{};
+    bool differs = false;
+    for (ProductCode code : CREATION_WALK) {
+        int i = product_index(code);
+        if (i < 0 || !products[i].installed || !products[i].named)
+            continue;
+        const ProductEntry &entry = ProductCatalogue[i];
+        for (int k = 1; k < entry.entry_count && conflict->count < MAX_QUEUE_SHARERS; k++) {
+            if (strcmp(entry.queue_names[k], queue) != 0)
+                continue;
+            const char *node = products[i].wanted[k];
+            if (conflict->count > 0 && !same_queue_asked(conflict->node[0], node))
+                differs = true;
+            conflict->index[conflict->count] = i;
+            snprintf(conflict->node[conflict->count], NODE_NAME_SIZE, "%s", node);
+            conflict->count++;
+        }
+    }
+    return differs;
+}
+
+void format_conflict(const QueueConflict &conflict, char *text, size_t size)
+{
+    size_t used = 0;
+    if (size > 0)
+        text[0] = '\0';
+    for (int i = 0; i < conflict.count && used < size; i++) {
+        const char *node = conflict.node[i][0] != '\0' ? conflict.node[i] : "local";
+        int n = snprintf(text + used, size - used, "%s%s %s", i > 0 ? ", " : "",
+                         ProductCatalogue[conflict.index[i]].display_name, node);
+        if (n < 0)
+            return;
+        used += (size_t)n;
     }
 }
 
@@ -87,6 +139,8 @@ const char *queue_state_word(QueueState state)
         return "out of service";
     case QUEUE_STATE_UNNAMED:
         return "unnamed";
+    case QUEUE_STATE_CONFLICT:
+        return "conflict";
     default:
         return "-";
     }

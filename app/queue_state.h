@@ -16,6 +16,7 @@ enum QueueState {
     QUEUE_STATE_NOT_INSTALLED,   // its product is not installed: nothing is asked
     QUEUE_STATE_OUT_OF_SERVICE,  // as asked, or not asked, but disabled or stopped
     QUEUE_STATE_UNNAMED,         // a pipe queue of a product queue.lst does not name
+    QUEUE_STATE_CONFLICT,        // shared, and queue.lst gives it two nodes under two products
 };
 
 const size_t SEEN_DESTINATION_SIZE = 1800;
@@ -61,9 +62,33 @@ QueueState queue_state(const QueueSeen &seen, const char *wanted, int nodes_know
 // The state of every queue of every product, by product index and slot. A
 // queue that several installed products share is judged once, against the
 // node of the first of them that the creation pass reaches, since that one
-// creates it; the others show the same state.
+// creates it; the others show the same state. When queue.lst gives it
+// different nodes under two of them (queue_conflict), its state is
+// "conflict" under each, whatever it is against the first one's node.
 void judge_queues(const ProductQueues products[PRODUCT_COUNT], int nodes_known,
                   QueueState states[PRODUCT_COUNT][MAX_QUEUE_SLOTS]);
+
+// The most products that share one queue.
+const int MAX_QUEUE_SHARERS = 3;
+
+// The installed products that queue.lst names and that have a shared
+// queue, in the order the creation pass reaches them, and the node each
+// gives it ("" for a local queue).
+struct QueueConflict {
+    int count;
+    int index[MAX_QUEUE_SHARERS];
+    char node[MAX_QUEUE_SHARERS][NODE_NAME_SIZE];
+};
+
+// True when two of those products ask for different queues: one a local
+// queue and the other a pipe queue, or pipe queues to two machines
+// (compared as queue_state compares them). conflict is filled either way.
+bool queue_conflict(const ProductQueues products[PRODUCT_COUNT], const char *queue,
+                    QueueConflict *conflict);
+
+// "ZY_Clash local, ZY_Projec SRV2": each product of the conflict and its
+// node.
+void format_conflict(const QueueConflict &conflict, char *text, size_t size);
 
 // The installed product that the creation pass reaches first among those
 // with this queue, as its product index, and the queue's slot in it; false
@@ -71,7 +96,8 @@ void judge_queues(const ProductQueues products[PRODUCT_COUNT], int nodes_known,
 bool first_in_walk(const ProductQueues products[PRODUCT_COUNT], const char *queue, int *index,
                    int *slot);
 
-// "ok", "missing", "differs", "unknown", "out of service", "unnamed" or "-".
+// "ok", "missing", "differs", "unknown", "out of service", "unnamed",
+// "conflict" or "-".
 const char *queue_state_word(QueueState state);
 
 // What keeps a queue out of service: "disabled", "stopped" or "disabled and

@@ -37,9 +37,10 @@ bool unnamed_once_in_service(const ProductQueues &product, int slot)
     return queue_state(in_service, product.wanted[slot], 1, product.named) == QUEUE_STATE_UNNAMED;
 }
 
-// The queue's planned entry, under the product of this index and slot.
-void plan_one(const ProductQueues &product, int index, int slot, QueueState state,
-              int queue_list_absent, QueuePlan *plan)
+// The queue's planned entry, under the product of this index and slot;
+// null for a queue as queue.lst asks.
+PlannedQueue *plan_one(const ProductQueues &product, int index, int slot, QueueState state,
+                       int queue_list_absent, QueuePlan *plan)
 {
     const ProductEntry &entry = ProductCatalogue[index];
     ProductCode code = entry.code;
@@ -48,40 +49,69 @@ void plan_one(const ProductQueues &product, int index, int slot, QueueState stat
     PlannedQueue *planned = nullptr;
     switch (state) {
     case QUEUE_STATE_MISSING:
-        plan_queue(plan, code, queue, node, PLAN_CREATE);
-        return;
+        return plan_queue(plan, code, queue, node, PLAN_CREATE);
     case QUEUE_STATE_DIFFERS:
-        if (plan_queue(plan, code, queue, node, PLAN_REPLACE) != nullptr)
+        planned = plan_queue(plan, code, queue, node, PLAN_REPLACE);
+        if (planned != nullptr)
             plan->overwrite[index][slot] = 1;
-        return;
+        return planned;
     case QUEUE_STATE_UNNAMED:
         planned = plan_queue(plan, code, queue, node, PLAN_LEAVE);
-        if (planned != nullptr)
+        if (planned != nullptr) {
+            planned->unnamed = 1;
             unnamed_why(entry, queue_list_absent, planned->why, sizeof planned->why);
-        return;
+        }
+        return planned;
     case QUEUE_STATE_OUT_OF_SERVICE:
         planned = plan_queue(plan, code, queue, node, PLAN_SERVICE);
         if (planned == nullptr)
-            return;
+            return nullptr;
         planned->out_of_service = out_of_service_words(product.seen[slot]);
-        if (unnamed_once_in_service(product, slot))
+        if (unnamed_once_in_service(product, slot)) {
+            planned->unnamed = 1;
             unnamed_why(entry, queue_list_absent, planned->why, sizeof planned->why);
-        return;
+        }
+        return planned;
     case QUEUE_STATE_UNKNOWN:
         planned = plan_queue(plan, code, queue, node, PLAN_LEAVE);
         if (planned != nullptr)
             snprintf(planned->why, sizeof planned->why, "left as it was: its destination is %s",
                      product.seen[slot].destination);
-        return;
+        return planned;
     default:
-        return;
+        return nullptr;
     }
 }
 
-bool plan_leaves_a_differing_queue(const QueuePlan &plan)
+// A shared queue that queue.lst gives two nodes: planned by its state
+// against the first product's node, and left with the reason when it is
+// already as that node asks.
+void plan_conflicting(const ProductQueues &product, int index, int slot,
+                      const QueueConflict &conflict, int queue_list_absent, QueuePlan *plan)
+{
+    QueueState state = queue_state(product.seen[slot], product.wanted[slot], 1, product.named);
+    PlannedQueue *planned = plan_one(product, index, slot, state, queue_list_absent, plan);
+    const ProductEntry &entry = ProductCatalogue[index];
+    if (planned == nullptr) {
+        planned =
+            plan_queue(plan, entry.code, entry.queue_names[slot], product.wanted[slot], PLAN_LEAVE);
+        if (planned == nullptr)
+            return;
+        char products[200];
+        format_conflict(conflict, products, sizeof products);
+        snprintf(planned->why, sizeof planned->why,
+                 "it is as %s's node asks, the first the creation pass reaches, but queue.lst "
+                 "gives %s: it stays so until queue.lst gives it one node",
+                 entry.display_name, products);
+    }
+    planned->conflicting = 1;
+    planned->conflict = conflict;
+}
+
+bool plan_leaves_an_unnamed_queue(const QueuePlan &plan)
 {
     for (int i = 0; i < plan.count; i++) {
-        if (strcmp(plan.queues[i].why, NO_QUEUE_LIST_WHY) == 0)
+        if (plan.queues[i].unnamed)
             return true;
     }
     return false;
@@ -94,6 +124,7 @@ void plan_sync(const ProductQueues products[PRODUCT_COUNT],
                QueuePlan *plan)
 {
     *plan = QueuePlan{};
+    plan->whole_workstation = 1;
     for (int i = 0; i < PRODUCT_COUNT; i++)
         plan->take_part[i] = products[i].installed;
     for (ProductCode code : CREATION_WALK) {
@@ -107,41 +138,58 @@ void plan_sync(const ProductQueues products[PRODUCT_COUNT],
             if (!first_in_walk(products, entry.queue_names[k], &first, &slot) || first != index ||
                 slot != k)
                 continue;
-            plan_one(products[index], index, k, states[index][k], queue_list_absent, plan);
+            QueueConflict conflict;
+            if (states[index][k] == QUEUE_STATE_CONFLICT &&
+                queue_conflict(products, entry.queue_names[k], &conflict))
+                plan_conflicting(products[index], index, k, conflict, queue_list_absent, plan);
+            else
+                plan_one(products[index], index, k, states[index][k], queue_list_absent, plan);
         }
     }
 }
 
+int plan_workstation_sync(SyncPicture *picture, ApplyReport *report, const char *nothing_done)
+{
+    read_queue_list();
+    report->queue_list_read = 1;
+    if (!queue_list_nodes_known(report, nothing_done))
+        return 0;
+    for (int i = 0; i < PRODUCT_COUNT; i++)
+        gather_product_queues(i, &picture->products[i]);
+    judge_queues(picture->products, 1, picture->states);
+    picture->queue_list_absent = queue_list_seen.found == QUEUE_LIST_ABSENT;
+    plan_sync(picture->products, picture->states, picture->queue_list_absent, &picture->plan);
+    return 1;
+}
+
+void note_no_queue_list(const SyncPicture &picture, ApplyReport *report)
+{
+    if (!picture.queue_list_absent || !plan_leaves_an_unnamed_queue(picture.plan))
+        return;
+    char line[APPLY_LINE_SIZE];
+    snprintf(line, sizeof line,
+             "No queue is replaced: there is no queue.lst at %s, and without it every pipe "
+             "queue would be made a local one.",
+             queue_list_seen.path);
+    add_report_note(report, line);
+}
+
 int sync_queues(ApplyReport *report)
 {
-    report->count = 0;
-    report->event = EVENT_NONE;
-    read_queue_list();
-    if (!queue_list_nodes_known(report, "No queue was created or replaced"))
+    clear_report(report);
+    static SyncPicture picture;
+    if (!plan_workstation_sync(&picture, report, "No queue was created or replaced"))
         return EXIT_QUEUES_NOT_CREATED;
-
-    static ProductQueues products[PRODUCT_COUNT];
-    for (int i = 0; i < PRODUCT_COUNT; i++)
-        gather_product_queues(i, &products[i]);
-    static QueueState states[PRODUCT_COUNT][MAX_QUEUE_SLOTS];
-    judge_queues(products, 1, states);
-    static QueuePlan plan;
-    plan_sync(products, states, queue_list_seen.found == QUEUE_LIST_ABSENT, &plan);
-    if (plan.count == 0) {
+    if (picture.plan.count == 0) {
         if (!batch_library_usable(report,
                                   "Every queue of the installed products is as queue.lst asks"))
             return EXIT_QUEUES_NOT_CREATED;
-        add_report_line(
+        add_report_note(
             report, "Nothing to do: every queue of the installed products is as queue.lst asks.");
-        return EXIT_NOTHING_TO_DO;
+        add_summary_note(report, RunTally{}, true, true);
+        report->event = EVENT_RUN_IN_LINE;
+        return EXIT_DONE;
     }
-    if (plan_leaves_a_differing_queue(plan)) {
-        char line[APPLY_LINE_SIZE];
-        snprintf(line, sizeof line,
-                 "No queue is replaced: there is no queue.lst at %s, and without it every pipe "
-                 "queue would be made a local one.",
-                 queue_list_seen.path);
-        add_report_line(report, line);
-    }
-    return run_planned_pass(plan, report);
+    note_no_queue_list(picture, report);
+    return run_planned_pass(picture.plan, report);
 }

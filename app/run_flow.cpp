@@ -5,6 +5,8 @@
 
 #include "app/command_options.h"
 #include "app/event_log.h"
+#include "app/outcome_damage.h"
+#include "app/queue_list_save_event.h"
 #include "app/run_lock.h"
 #include "app/service_check.h"
 #include "app/unfinished_replacements.h"
@@ -46,32 +48,44 @@ void queue_made_line(const char *line, const char *node, char *text, size_t size
 
 // The event of a creation pass from the dialog: a line for each queue the
 // pass created, replaced, restored or could not do as asked, from its own
-// records; a warning when one was not done as asked. A pass that changed
+// records; a warning when one was not done as asked, an error when nothing
+// asked could be done or a queue is worse than before. A pass that changed
 // nothing and failed nothing leaves none, as a run with nothing to do.
 void write_pass_event()
 {
     static char text[MAX_PASS_OUTCOMES][REPORT_LINE_SIZE];
     static const char *lines[MAX_PASS_OUTCOMES + 1];
     int count = 0;
+    int made = 0;
+    RunDamage damage = DAMAGE_NONE;
     for (int i = 0; i < pass_outcome_count(); i++) {
         const PassOutcome *outcome = pass_outcome(i);
         if (outcome->outcome == QUEUE_UNTOUCHED)
             continue;
         char line[REPORT_LINE_SIZE];
         format_outcome(*outcome, line, sizeof line);
-        if (outcome->outcome == QUEUE_CREATED || outcome->outcome == QUEUE_REPLACED)
+        if (outcome->outcome == QUEUE_CREATED || outcome->outcome == QUEUE_REPLACED) {
             queue_made_line(line, outcome->node, text[count], sizeof text[count]);
-        else
+            made++;
+        } else {
             snprintf(text[count], sizeof text[count], "%s", line);
+        }
+        RunDamage this_one = outcome_damage(*outcome);
+        if (this_one > damage)
+            damage = this_one;
         lines[count] = text[count];
         count++;
     }
-    bool not_done = pass_report_count() > 0 || jobvex_unusable();
     if (jobvex_unusable() && count == 0)
         lines[count++] = PASS_UNUSABLE_TEXT;
     if (count == 0)
         return;
-    write_run_event(not_done ? EVENT_PASS_NOT_DONE : EVENT_PASS_DONE, lines, count);
+    RunEventKind kind = EVENT_PASS_DONE;
+    if (jobvex_unusable() || damage == DAMAGE_WORSE || made == 0)
+        kind = EVENT_PASS_FAILED;
+    else if (damage != DAMAGE_NONE || pass_report_count() > 0)
+        kind = EVENT_PASS_NOT_DONE;
+    write_run_event(kind, lines, count);
 }
 
 // The creation pass under the progress window, and its report; answers the
@@ -95,7 +109,7 @@ int run_creation_pass(HINSTANCE instance)
         char line[REPORT_LINE_SIZE];
         snprintf(line, sizeof line, PASS_NOT_LOCKED_TEXT, queue_lock_refusal());
         const char *lines[] = {line};
-        write_run_event(EVENT_PASS_NOT_DONE, lines, 1);
+        write_run_event(EVENT_PASS_FAILED, lines, 1);
         system_calls.message_box(nullptr, line, QUEUE_CREATION_CAPTION, MB_OK | MB_ICONWARNING);
         return EXIT_QUEUES_NOT_CREATED;
     }
@@ -138,7 +152,7 @@ int run_trellis(HINSTANCE instance, const char *command_line)
         write_usage();
         return EXIT_BAD_OPTIONS;
     }
-    if (mode == RUN_LIST || mode == RUN_APPLY || mode == RUN_SYNC)
+    if (mode == RUN_LIST || mode == RUN_APPLY || mode == RUN_SYNC || mode == RUN_CHECK)
         return run_windowless(mode);
     if (!batch_service_present()) {
         warn_missing_service((uint32_t)time(nullptr));
@@ -158,6 +172,7 @@ int run_trellis(HINSTANCE instance, const char *command_line)
     }
     INT_PTR end_code =
         DialogBoxParamA(instance, MAKEINTRESOURCEA(IDD_MAIN), nullptr, main_dialog_proc, 0);
+    write_queue_list_save_event();
     if (end_code == -1)
         return EXIT_NO_DIALOG;
     if (end_code == DIALOG_CREATE)

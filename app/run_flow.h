@@ -1,8 +1,9 @@
-// The spine of a run: the options (the usage, and -list, -apply and -sync, which
-// run without windows: app/windowless_run.h), the quiet flag, the check for
-// the batch service (app/service_check.h), the main dialog, and for the
-// dialog's create code the creation pass under the progress window and its
-// report. WinMain only calls run_trellis.
+// The spine of a run: the options (the usage, and -list, -apply, -sync and
+// -check, which run without windows: app/windowless_run.h), the quiet flag,
+// the check for the batch service (app/service_check.h), the main dialog and
+// the event of its save of queue.lst, and for the dialog's create code the
+// creation pass under the progress window and its report. WinMain only calls
+// run_trellis.
 #pragma once
 
 #include <windows.h>

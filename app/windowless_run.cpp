@@ -5,11 +5,13 @@
 
 #include "app/event_log.h"
 #include "app/exit_codes.h"
+#include "app/fleet_pass.h"
 #include "app/missing_queue_apply.h"
 #include "app/queue_sync.h"
-#include "app/report_fields.h"
 #include "app/run_lock.h"
+#include "app/run_stamp.h"
 #include "app/service_check.h"
+#include "app/sync_check.h"
 #include "app/unfinished_replacements.h"
 #include "app/windowless_output.h"
 #include "app/workstation_listing.h"
@@ -18,60 +20,96 @@
 namespace {
 
 const char SERVICE_ABSENT_TEXT[] =
-    "The batch service is not installed on this workstation: no queue can be created.\n";
+    "The batch service is not installed on this workstation: no queue can be created.";
 
-void output_line(const char *line)
+// The stamp's lines, the messages, the header and the rows, as the event
+// takes them.
+const int MAX_RUN_LINES = 4 + MAX_REPORT_NOTES + 1 + MAX_APPLY_LINES;
+const size_t STAMPED_LINE_SIZE = APPLY_LINE_SIZE + 2 * STAMP_COMPUTER_SIZE;
+
+const char *option_word(RunMode mode)
 {
-    output_text(line);
-    output_text("\n");
+    switch (mode) {
+    case RUN_LIST:
+        return "-list";
+    case RUN_APPLY:
+        return "-apply";
+    case RUN_SYNC:
+        return "-sync";
+    default:
+        return "-check";
+    }
 }
 
-// -list changes nothing, so it only tells of the replacements that an
-// earlier run left unfinished: "replacement  <queue>  unfinished  <what>".
-void list_recorded_replacements()
+const char *header_of(RunMode mode)
+{
+    switch (mode) {
+    case RUN_LIST:
+        return LISTING_HEADER;
+    case RUN_CHECK:
+        return CHECK_HEADER;
+    default:
+        return APPLY_HEADER;
+    }
+}
+
+void output_message_line(const char *line)
+{
+    output_message(line);
+    output_message("\n");
+}
+
+// The replacements that an earlier run left unfinished, as messages beside
+// the table: "replacement <queue> <state>: <what>". -list and -check change
+// nothing, so they only tell of them; answers how many there are.
+int note_recorded_replacements(ApplyReport *report)
 {
     static RecoveryReport recorded;
     describe_recorded_replacements(&recorded);
     for (int i = 0; i < recorded.count; i++) {
-        char line[RECOVERY_LINE_SIZE + 64] = "";
-        append_field(line, sizeof line, "replacement");
-        append_field(line, sizeof line, recorded.lines[i].queue);
-        append_field(line, sizeof line, recorded.lines[i].state);
-        append_field(line, sizeof line, recorded.lines[i].text);
-        output_line(line);
+        char line[APPLY_LINE_SIZE];
+        snprintf(line, sizeof line, "replacement %s %s: %s", recorded.lines[i].queue,
+                 recorded.lines[i].state, recorded.lines[i].text);
+        add_report_note(report, line);
     }
+    return recorded.count;
 }
 
-// The replacements finished first, under their heading, before the run's
-// own lines.
-void output_recovery_lines(const RecoveryReport &recovery)
+// The replacements finished before the run's own work, under their heading.
+void note_recovery_lines(const RecoveryReport &recovery, ApplyReport *report)
 {
     if (recovery.count == 0)
         return;
-    output_line(RECOVERY_HEADING);
+    add_report_note(report, RECOVERY_HEADING);
     for (int i = 0; i < recovery.count; i++) {
-        output_text(recovery.lines[i].queue);
-        output_text(": ");
-        output_line(recovery.lines[i].text);
+        char line[APPLY_LINE_SIZE];
+        snprintf(line, sizeof line, "%s: %s", recovery.lines[i].queue, recovery.lines[i].text);
+        add_report_note(report, line);
     }
-    output_line("");
 }
 
-int run_list(int service_present)
+int run_list(int service_present, ApplyReport *report)
 {
     static WorkstationListing listing;
     int usable = list_workstation(service_present, &listing);
+    report->queue_list_read = 1;
     for (int i = 0; i < listing.count; i++)
-        output_line(listing.lines[i]);
-    list_recorded_replacements();
+        add_report_line(report, listing.lines[i]);
+    add_report_note(report, listing.summary);
+    note_recorded_replacements(report);
     return usable ? EXIT_DONE : EXIT_QUEUES_NOT_CREATED;
 }
 
-// -apply or -sync: their work, then their lines.
-int run_change(RunMode mode, int service_present)
+// -apply, -sync or -check: their work, under the lock, so that a -check
+// never sees a replacement half done.
+int run_on_queues(RunMode mode, int service_present, ApplyReport *report)
 {
     if (!service_present) {
-        output_text(SERVICE_ABSENT_TEXT);
+        add_report_note(report, SERVICE_ABSENT_TEXT);
+        // Nothing is asked of a workstation without queues: -sync finds it
+        // in line, and says so in its event.
+        if (mode == RUN_SYNC)
+            report->event = EVENT_RUN_IN_LINE;
         return EXIT_DONE;
     }
     // Waited for before anything is looked at: a run that waited finds
@@ -79,25 +117,60 @@ int run_change(RunMode mode, int service_present)
     if (!hold_queue_lock()) {
         char line[APPLY_LINE_SIZE];
         snprintf(line, sizeof line, "Nothing was done: %s.", queue_lock_refusal());
-        const char *lines[] = {line};
-        output_line(line);
-        write_run_event(EVENT_RUN_FAILED, lines, 1);
+        add_report_note(report, line);
+        report->event = mode == RUN_CHECK ? EVENT_NONE : EVENT_RUN_FAILED;
         return EXIT_QUEUES_NOT_CREATED;
+    }
+    if (mode == RUN_CHECK) {
+        int exit_code = check_queues(report);
+        // -sync finishes a recorded replacement first: that is a change.
+        if (note_recorded_replacements(report) > 0 && exit_code == EXIT_DONE)
+            exit_code = EXIT_CHANGES_WAITING;
+        release_queue_lock();
+        return exit_code;
     }
     static RecoveryReport recovery;
     finish_replacements(&recovery);
-    static ApplyReport report;
-    int exit_code = mode == RUN_SYNC ? sync_queues(&report) : apply_missing_queues(&report);
+    int exit_code = mode == RUN_SYNC ? sync_queues(report) : apply_missing_queues(report);
     release_queue_lock();
-    output_recovery_lines(recovery);
-    static const char *lines[MAX_APPLY_LINES];
-    for (int i = 0; i < report.count; i++) {
-        output_line(report.lines[i]);
-        lines[i] = report.lines[i];
-    }
+    note_recovery_lines(recovery, report);
     write_recovery_event(recovery);
-    write_run_event(report.event, lines, report.count);
     return exit_code_after_recovery(exit_code, recovery);
+}
+
+// Writes the stamp and the messages to standard error and the table to
+// standard output. The run's event takes the first line of the stamp, the
+// table, then the rest: what ran and what came of it first, where a reader
+// of the event looks.
+void write_report(RunMode mode, int service_present, const ApplyReport &report)
+{
+    static char stamp[4][APPLY_LINE_SIZE];
+    static char rows[MAX_APPLY_LINES + 1][STAMPED_LINE_SIZE];
+    static const char *lines[MAX_RUN_LINES];
+    int count = 0;
+    run_line(option_word(mode), stamp[0], sizeof stamp[0]);
+    service_line(service_present, stamp[1], sizeof stamp[1]);
+    queue_list_stamp_line(report.queue_list_read, stamp[2], sizeof stamp[2]);
+    code_page_line(stamp[3], sizeof stamp[3]);
+    lines[count++] = stamp[0];
+    stamped_row(header_of(mode), 1, rows[0], sizeof rows[0]);
+    for (int i = 0; i < report.count; i++)
+        stamped_row(report.lines[i], 0, rows[i + 1], sizeof rows[i + 1]);
+    for (int i = 0; i <= report.count; i++) {
+        output_text(rows[i]);
+        output_text("\n");
+        lines[count++] = rows[i];
+    }
+    // The first line of the stamp was written when the run began.
+    for (int i = 1; i < 4; i++) {
+        output_message_line(stamp[i]);
+        lines[count++] = stamp[i];
+    }
+    for (int i = 0; i < report.note_count; i++) {
+        output_message_line(report.notes[i]);
+        lines[count++] = report.notes[i];
+    }
+    write_run_event(report.event, lines, count);
 }
 
 }  // namespace
@@ -105,11 +178,18 @@ int run_change(RunMode mode, int service_present)
 int run_windowless(RunMode mode)
 {
     open_windowless_output();
+    take_run_stamp();
+    char first[APPLY_LINE_SIZE];
+    run_line(option_word(mode), first, sizeof first);
+    output_message_line(first);
     int service_present = batch_service_present();
     if (!service_present)
         warn_missing_service((uint32_t)time(nullptr));
-    int exit_code =
-        mode == RUN_LIST ? run_list(service_present) : run_change(mode, service_present);
+    static ApplyReport report;
+    clear_report(&report);
+    int exit_code = mode == RUN_LIST ? run_list(service_present, &report)
+                                     : run_on_queues(mode, service_present, &report);
+    write_report(mode, service_present, report);
     // In a batch job the library closes the runtime's descriptors before it
     // disconnects, standard output among them: nothing is written after it.
     ZYNMOUNT_unmount_all();

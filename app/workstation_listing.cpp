@@ -17,34 +17,6 @@ const char LISTING_HEADER[] =
 
 namespace {
 
-const char *queue_list_state(QueueListFound found)
-{
-    switch (found) {
-    case QUEUE_LIST_READ:
-        return "read";
-    case QUEUE_LIST_ABSENT:
-        return "absent";
-    default:
-        return "unreadable";
-    }
-}
-
-void queue_list_line(char *line, size_t size)
-{
-    line[0] = '\0';
-    append_field(line, size, "queue.lst");
-    append_field(line, size, queue_list_state(queue_list_seen.found));
-    append_field(line, size, queue_list_seen.path);
-    char unknown[QUEUE_LIST_REASON_SIZE + 100];
-    snprintf(unknown, sizeof unknown, "where queue.lst is cannot be known: %s",
-             queue_list_seen.reason);
-    append_field(line, size,
-                 queue_list_seen.found == QUEUE_LIST_READ     ? EMPTY_FIELD
-                 : queue_list_seen.found == QUEUE_LIST_ABSENT ? "no file at that path"
-                 : queue_list_seen.location_unknown           ? unknown
-                                                              : queue_list_seen.reason);
-}
-
 // "batch", "pipe", "unknown" (the batch service could not say) or "-".
 const char *kind_word(const QueueSeen &seen)
 {
@@ -81,14 +53,68 @@ void product_lines(int index, const ProductQueues &product, WorkstationListing *
     }
 }
 
+// The state field: its word, and what out of service or a conflict was.
+void state_words(const ProductQueues products[PRODUCT_COUNT], int index, int slot, QueueState state,
+                 char *word, size_t size)
+{
+    const char *queue = ProductCatalogue[index].queue_names[slot];
+    QueueConflict conflict;
+    int first = index;
+    int first_slot = slot;
+    if (state == QUEUE_STATE_OUT_OF_SERVICE) {
+        first_in_walk(products, queue, &first, &first_slot);
+        snprintf(word, size, "%s: %s", queue_state_word(state),
+                 out_of_service_words(products[first].seen[first_slot]));
+    } else if (state == QUEUE_STATE_CONFLICT && queue_conflict(products, queue, &conflict)) {
+        first_in_walk(products, queue, &first, &first_slot);
+        const ProductQueues &product = products[first];
+        QueueState against_first =
+            queue_state(product.seen[first_slot], product.wanted[first_slot], 1, product.named);
+        char nodes[200];
+        format_conflict(conflict, nodes, sizeof nodes);
+        snprintf(word, size, "%s: %s (by %s's node: %s)", queue_state_word(state), nodes,
+                 ProductCatalogue[first].display_name, queue_state_word(against_first));
+    } else {
+        snprintf(word, size, "%s", queue_state_word(state));
+    }
+}
+
+// Each queue of the installed products counted once, by its state.
+void summary_line(const ProductQueues products[PRODUCT_COUNT],
+                  const QueueState states[PRODUCT_COUNT][MAX_QUEUE_SLOTS], char *line, size_t size)
+{
+    const QueueState counted[] = {
+        QUEUE_STATE_OK,      QUEUE_STATE_MISSING, QUEUE_STATE_DIFFERS,  QUEUE_STATE_OUT_OF_SERVICE,
+        QUEUE_STATE_UNNAMED, QUEUE_STATE_UNKNOWN, QUEUE_STATE_CONFLICT,
+    };
+    int counts[sizeof counted / sizeof counted[0]] = {};
+    int total = 0;
+    for (int i = 0; i < PRODUCT_COUNT; i++) {
+        const ProductEntry &entry = ProductCatalogue[i];
+        for (int k = 1; k < entry.entry_count && products[i].installed; k++) {
+            int first = -1;
+            int slot = 0;
+            if (!first_in_walk(products, entry.queue_names[k], &first, &slot) || first != i ||
+                slot != k)
+                continue;
+            total++;
+            for (size_t c = 0; c < sizeof counted / sizeof counted[0]; c++)
+                counts[c] += states[i][k] == counted[c];
+        }
+    }
+    int used = snprintf(line, size, "summary: %d queues of the installed products", total);
+    for (size_t c = 0; c < sizeof counted / sizeof counted[0] && used >= 0 && (size_t)used < size;
+         c++)
+        used += snprintf(line + used, size - used, "%s %d %s", c == 0 ? ":" : ",", counts[c],
+                         queue_state_word(counted[c]));
+}
+
 }  // namespace
 
 int list_workstation(int service_present, WorkstationListing *listing)
 {
     read_queue_list();
-    // The first two lines are known only once every queue was asked about.
-    listing->count = 2;
-    snprintf(listing->lines[listing->count++], LISTING_LINE_SIZE, "%s", LISTING_HEADER);
+    listing->count = 0;
     static ProductQueues products[PRODUCT_COUNT];
     static int line_slots[MAX_LISTING_LINES][2];
     int asked = 0;
@@ -106,27 +132,13 @@ int list_workstation(int service_present, WorkstationListing *listing)
     int nodes_known = queue_list_seen.found != QUEUE_LIST_UNREADABLE;
     static QueueState states[PRODUCT_COUNT][MAX_QUEUE_SLOTS];
     judge_queues(products, nodes_known, states);
-    for (int line = 3; line < listing->count; line++) {
+    for (int line = 0; line < listing->count; line++) {
         int index = line_slots[line][0];
         int slot = line_slots[line][1];
-        QueueState state = states[index][slot];
-        char word[64];
-        if (state == QUEUE_STATE_OUT_OF_SERVICE)
-            snprintf(word, sizeof word, "%s: %s", queue_state_word(state),
-                     out_of_service_words(products[index].seen[slot]));
-        else
-            snprintf(word, sizeof word, "%s", queue_state_word(state));
+        char word[400];
+        state_words(products, index, slot, states[index][slot], word, sizeof word);
         append_field(listing->lines[line], LISTING_LINE_SIZE, word);
     }
-
-    int usable = !jobvex_unusable();
-    char *service = listing->lines[0];
-    service[0] = '\0';
-    append_field(service, LISTING_LINE_SIZE, "service");
-    append_field(service, LISTING_LINE_SIZE,
-                 !service_present ? "absent"
-                 : usable         ? "present"
-                                  : "unusable");
-    queue_list_line(listing->lines[1], LISTING_LINE_SIZE);
-    return usable;
+    summary_line(products, states, listing->summary, sizeof listing->summary);
+    return !jobvex_unusable();
 }

@@ -6,7 +6,7 @@ namespace {
 
 const SystemCalls REAL_CALLS = {
     MessageBoxA, WinHelpA,    RegConnectRegistryA, Sleep, close_runtime_descriptor,
-    fwrite,      MoveFileExA,
+    fwrite,      MoveFileExA, GetComputerNameA,
 };
 
 }  // namespace

@@ -20,6 +20,9 @@ struct SystemCalls {
     size_t (*queue_list_write_step)(const void *data, size_t size, size_t count, FILE *file);
     // Puts the new queue.lst in place, as MoveFileExA does.
     BOOL(WINAPI *queue_list_move_step)(LPCSTR from, LPCSTR to, DWORD flags);
+    // The workstation's name, which begins every line of a windowless run's
+    // report.
+    BOOL(WINAPI *get_computer_name)(LPSTR name, LPDWORD size);
 };
 
 extern SystemCalls system_calls;

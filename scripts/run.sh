@@ -90,9 +90,10 @@ else
   echo "(none)"
 fi
 
-# A fleet option as a log-on script runs it, in the program's directory.
+# A fleet option as a log-on script runs it, in the program's directory;
+# its table and the messages beside it (standard error) in the order written.
 fleet_run() {
-  (cd "$prefix/drive_c/ZYN/trellis" && wine trellis.exe "$1" | tr -d '\r'; exit "${PIPESTATUS[0]}")
+  (cd "$prefix/drive_c/ZYN/trellis" && wine trellis.exe "$1" 2>&1 | tr -d '\r'; exit "${PIPESTATUS[0]}")
 }
 
 echo

@@ -13,6 +13,7 @@
 #include "store/queue_list_bytes.h"
 #include "store/queue_list_location.h"
 #include "store/queue_list_save.h"
+#include "store/queue_list_save_record.h"
 #include "store/queue_list_snapshot.h"
 #include "store/queue_list_utf16.h"
 #include "store/queue_list_whole_read.h"
@@ -50,6 +51,7 @@ void read_queue_list()
     // guess, and its nodes would go into queues that stay.
     if (location == QUEUE_LIST_NOT_LOCATED) {
         unlocated_queue_list_snapshot(path, reason, &queue_list_seen);
+        keep_queue_list_read(0);
         return;
     }
     QueueListSplitter splitter;
@@ -61,6 +63,7 @@ void read_queue_list()
     // A read that failed part-way gives nothing rather than half a file.
     if (queue_list_seen.found != QUEUE_LIST_READ)
         transfer_queue_config(CONFIG_LOAD, PRODUCT_ALL, nullptr, nullptr);
+    keep_queue_list_read(queue_list_seen.found == QUEUE_LIST_READ);
 }
 
 void write_queue_list()
@@ -76,6 +79,9 @@ void write_queue_list()
         seen = &unlocated;
     }
     char failure[QUEUE_LIST_FAILURE_SIZE];
-    if (!save_queue_list_file(path, seen, failure, sizeof failure))
+    if (!save_queue_list_file(path, seen, failure, sizeof failure)) {
         tell_queue_list_failure(failure, batch_environment());
+        return;
+    }
+    record_queue_list_saved(path);
 }

@@ -10,5 +10,7 @@ void read_queue_list();
 
 // Writes queue_config's nodes to queue.lst by the safe save, which asks
 // first when where queue.lst is cannot be known; a failure is told to the
-// user (or on standard output in a batch job).
+// user (or on standard output in a batch job). A save that put the new
+// content in place is kept in queue_list_save_record, beside what the last
+// read found.
 void write_queue_list();

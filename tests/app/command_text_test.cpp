@@ -1,4 +1,5 @@
-// The command line's options and the fields of the windowless reports.
+// The command line's options, the fields of the windowless reports and the
+// texts of their stamp.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -6,6 +7,7 @@
 
 #include "app/command_options.h"
 #include "app/report_fields.h"
+#include "app/run_stamp_text.h"
 
 TEST(CommandOptions, QuietOnlyForExactlyDashQTheOthersAsTheRuntimeSplitsWords)
 {
@@ -38,6 +40,11 @@ TEST(CommandOptions, QuietOnlyForExactlyDashQTheOthersAsTheRuntimeSplitsWords)
         {" -list", RUN_LIST},
         {"\t-apply \t", RUN_APPLY},
         {"-sync ", RUN_SYNC},
+        {"-check", RUN_CHECK},
+        {"/check", RUN_CHECK},
+        {" -Check ", RUN_CHECK},
+        {"-chec", RUN_DIALOG},
+        {"-checks", RUN_DIALOG},
         // Any case, and "/" as well as "-".
         {"-LIST", RUN_LIST},
         {"-Apply", RUN_APPLY},
@@ -60,6 +67,7 @@ TEST(CommandOptions, QuietOnlyForExactlyDashQTheOthersAsTheRuntimeSplitsWords)
         {"-apply -q", RUN_EXTRA_WORDS},
         {"-sync -apply", RUN_EXTRA_WORDS},
         {"-sync now", RUN_EXTRA_WORDS},
+        {"-check -sync", RUN_EXTRA_WORDS},
         {"-list \"\"", RUN_EXTRA_WORDS},
         {"-? extra words", RUN_EXTRA_WORDS},
         {"-list > r.txt", RUN_EXTRA_WORDS},
@@ -186,4 +194,33 @@ TEST(ReportFields, AFieldThatDoesNotFitIsCutAndTheLineStaysTerminated)
     EXPECT_EQ(std::string(line), "queue\tdesti");
     append_field(line, sizeof line, "more");
     EXPECT_EQ(std::string(line), "queue\tdesti");
+}
+
+TEST(RunStampText, TimesAreUtcInIso8601WithMilliseconds)
+{
+    const struct {
+        UtcTime time;
+        const char *text;
+    } cases[] = {
+        {{2027, 1, 3, 1, 2, 3, 4}, "2027-01-03T01:02:03.004Z"},
+        {{1999, 12, 31, 23, 59, 59, 999}, "1999-12-31T23:59:59.999Z"},
+    };
+    for (const auto &c : cases) {
+        char text[UTC_TIME_TEXT_SIZE];
+        format_utc_time(c.time, text, sizeof text);
+        EXPECT_STREQ(text, c.text);
+    }
+    char cut[11];
+    format_utc_time(cases[0].time, cut, sizeof cut);
+    EXPECT_STREQ(cut, "2027-01-03");
+}
+
+TEST(RunStampText, Crc32IsThatOfZip)
+{
+    EXPECT_EQ(crc32_of("", 0), 0u);
+    EXPECT_EQ(crc32_of("123456789", 9), 0xCBF43926u);
+    EXPECT_EQ(crc32_of("The quick brown fox jumps over the lazy dog", 43), 0x414FA339u);
+    // One byte changed, one line end written otherwise: another fingerprint.
+    EXPECT_NE(crc32_of("node=SRV1\r\n", 11), crc32_of("node=SRV2\r\n", 11));
+    EXPECT_NE(crc32_of("node=SRV1\r\n", 11), crc32_of("node=SRV1\n", 10));
 }

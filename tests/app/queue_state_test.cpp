@@ -151,9 +151,19 @@ TEST(QueueState, ASharedQueueIsJudgedOnceAgainstTheFirstInstalledProductOfTheCre
     station.has("ZYcopy_model", seen_queue(0, 0, 0, ""));
     judge_queues(station.products, 1, station.states);
 
+    // ZY_Clash and ZY_Projec give ZYreport two nodes, ZY_Projec and ZYN2D
+    // ZYarchival: both are in conflict, under each product that has them.
+    EXPECT_EQ(station.state(PRODUCT_CLASH, "ZYreport"), "conflict");
+    EXPECT_EQ(station.state(PRODUCT_PROJEC, "ZYreport"), "conflict");
+    EXPECT_EQ(station.state(PRODUCT_REPORT, "ZYreport"), "-");
+    EXPECT_EQ(station.state(PRODUCT_PROJEC, "ZYarchival"), "conflict");
+    EXPECT_EQ(station.state(PRODUCT_ZYN2D, "ZYarchival"), "conflict");
+    // Without the conflicts, each is judged against the first product's node.
+    station.want(PRODUCT_PROJEC, "ZYreport", "\\\\srv1");
+    station.want(PRODUCT_ZYN2D, "ZYarchival", "ARCH1");
+    judge_queues(station.products, 1, station.states);
     EXPECT_EQ(station.state(PRODUCT_CLASH, "ZYreport"), "ok");
     EXPECT_EQ(station.state(PRODUCT_PROJEC, "ZYreport"), "ok");
-    EXPECT_EQ(station.state(PRODUCT_REPORT, "ZYreport"), "-");
     EXPECT_EQ(station.state(PRODUCT_PROJEC, "ZYarchival"), "differs");
     EXPECT_EQ(station.state(PRODUCT_ZYN2D, "ZYarchival"), "differs");
     EXPECT_EQ(station.state(PRODUCT_PROJEC, "ZYcopy_model"), "missing");
@@ -161,6 +171,7 @@ TEST(QueueState, ASharedQueueIsJudgedOnceAgainstTheFirstInstalledProductOfTheCre
 
     // Without ZY_Clash, ZY_Projec is the first that creates ZYreport.
     station.products[product_index(PRODUCT_CLASH)].installed = 0;
+    station.want(PRODUCT_PROJEC, "ZYreport", "SRV2");
     judge_queues(station.products, 1, station.states);
     EXPECT_EQ(station.state(PRODUCT_CLASH, "ZYreport"), "-");
     EXPECT_EQ(station.state(PRODUCT_PROJEC, "ZYreport"), "differs");
@@ -244,4 +255,105 @@ TEST(SyncPlan, ReplacesOnlyWhatQueueListNamesAndPutsBackWhatIsOutOfService)
     plan_sync(station.products, station.states, 1, &plan);
     ASSERT_NE(planned_for(plan, "ZYreport"), nullptr);
     EXPECT_EQ(std::string(planned_for(plan, "ZYreport")->why).find("there is no queue.lst"), 0u);
+}
+
+// A shared queue is in conflict when two installed products that queue.lst
+// names ask for different queues; one not named, or not installed, asks
+// nothing.
+TEST(QueueState, ASharedQueueIsInConflictWhenQueueListGivesItTwoNodes)
+{
+    const struct {
+        const char *what;
+        const char *clash, *projec, *report;  // null: not installed
+        int projec_named;
+        bool conflict;
+        const char *products;
+    } cases[] = {
+        {"both local", "", "", nullptr, 1, false, "ZY_Clash local, ZY_Projec local"},
+        {"local and a pipe", "", "SRV2", nullptr, 1, true, "ZY_Clash local, ZY_Projec SRV2"},
+        {"one node in two forms and cases", "SRV1", "\\\\srv1", nullptr, 1, false,
+         "ZY_Clash SRV1, ZY_Projec \\\\srv1"},
+        {"two nodes", "SRV1", "SRV2", nullptr, 1, true, "ZY_Clash SRV1, ZY_Projec SRV2"},
+        {"the second not named", "SRV1", "SRV2", nullptr, 0, false, "ZY_Clash SRV1"},
+        {"the third differs", "SRV1", "SRV1", "SRV3", 1, true,
+         "ZY_Clash SRV1, ZY_Projec SRV1, ZY_Report SRV3"},
+        {"the second not installed", "SRV1", nullptr, nullptr, 1, false, "ZY_Clash SRV1"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        static Workstation station;
+        station = Workstation{};
+        station.install(PRODUCT_CLASH);
+        station.want(PRODUCT_CLASH, "ZYreport", c.clash);
+        if (c.projec != nullptr) {
+            station.install(PRODUCT_PROJEC, c.projec_named);
+            station.want(PRODUCT_PROJEC, "ZYreport", c.projec);
+        }
+        if (c.report != nullptr) {
+            station.install(PRODUCT_REPORT);
+            station.want(PRODUCT_REPORT, "ZYreport", c.report);
+        }
+        QueueConflict conflict;
+        EXPECT_EQ(queue_conflict(station.products, "ZYreport", &conflict), c.conflict);
+        char products[200];
+        format_conflict(conflict, products, sizeof products);
+        EXPECT_STREQ(products, c.products);
+        station.has("ZYreport", seen_queue(1, 1, 0, "SRV1"));
+        judge_queues(station.products, 1, station.states);
+        EXPECT_EQ(station.state(PRODUCT_CLASH, "ZYreport") == "conflict", c.conflict);
+        // Without queue.lst's nodes nothing is known of a conflict either.
+        judge_queues(station.products, 0, station.states);
+        EXPECT_EQ(station.state(PRODUCT_CLASH, "ZYreport"), "unknown");
+    }
+}
+
+// -sync follows the first product of the walk in a conflict, as the creation
+// pass always did, and says so: a queue already as that one asks is left,
+// one that differs from it is replaced.
+TEST(SyncPlan, AQueueInConflictFollowsTheFirstProductAndSaysSo)
+{
+    static Workstation station;
+    station = Workstation{};
+    station.install(PRODUCT_CLASH);
+    station.install(PRODUCT_PROJEC);
+    station.install(PRODUCT_ZYN2D);
+    for (const char *queue :
+         {"ZYclash_server", "ZYclash_checker", "ZYcreate_model", "ZYcopy_model", "ZYprojec_report",
+          "ZYdelete_model", "ZYproject_data", "ZY_TLprop", "ZYN2DQUEUE"})
+        station.has(queue, seen_queue(1, 1, 1, ""));
+    station.want(PRODUCT_CLASH, "ZYreport", "SRV1");
+    station.want(PRODUCT_PROJEC, "ZYreport", "SRV2");
+    station.has("ZYreport", seen_queue(1, 1, 0, "SRV1"));
+    station.want(PRODUCT_PROJEC, "ZYarchival", "ARCH1");
+    station.want(PRODUCT_ZYN2D, "ZYarchival", "ARCH2");
+    station.has("ZYarchival", seen_queue(1, 1, 1, ""));
+    judge_queues(station.products, 1, station.states);
+    static QueuePlan plan;
+    plan_sync(station.products, station.states, 0, &plan);
+
+    ASSERT_EQ(plan.count, 2);
+    const PlannedQueue *report = planned_for(plan, "ZYreport");
+    ASSERT_NE(report, nullptr);
+    EXPECT_EQ(report->product, PRODUCT_CLASH);
+    EXPECT_EQ(report->action, PLAN_LEAVE);
+    EXPECT_EQ(report->conflicting, 1);
+    EXPECT_EQ(std::string(report->why),
+              "it is as ZY_Clash's node asks, the first the creation pass reaches, but queue.lst "
+              "gives ZY_Clash SRV1, ZY_Projec SRV2: it stays so until queue.lst gives it one "
+              "node");
+    const PlannedQueue *archival = planned_for(plan, "ZYarchival");
+    ASSERT_NE(archival, nullptr);
+    EXPECT_EQ(archival->product, PRODUCT_PROJEC);
+    EXPECT_EQ(archival->action, PLAN_REPLACE);
+    EXPECT_STREQ(archival->node, "ARCH1");
+    EXPECT_EQ(archival->conflicting, 1);
+    char words[300];
+    conflict_words(*archival, words, sizeof words);
+    EXPECT_STREQ(words,
+                 "; it follows ZY_Projec's node: queue.lst gives ZY_Projec ARCH1, ZYN2D "
+                 "ARCH2");
+    EXPECT_EQ(plan.overwrite[product_index(PRODUCT_PROJEC)][slot_of(PRODUCT_PROJEC, "ZYarchival")],
+              1);
+    EXPECT_EQ(plan.overwrite[product_index(PRODUCT_ZYN2D)][slot_of(PRODUCT_ZYN2D, "ZYarchival")],
+              0);
 }

@@ -1,14 +1,23 @@
-// -list's report of a scratch workstation, line by line, and -apply's
-// refusal to create queues from a queue.lst it could not read.
+// -list's report of a scratch workstation, row by row, -apply's refusal to
+// create queues from a queue.lst it could not read, and -check's plan, which
+// is what -sync then does.
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <map>
 #include <string>
+#include <vector>
 
+#include "app/exit_codes.h"
 #include "app/missing_queue_apply.h"
+#include "app/queue_sync.h"
+#include "app/run_stamp.h"
+#include "app/sync_check.h"
 #include "app/usage_text.h"
 #include "app/workstation_listing.h"
 #include "batch/queue_key.h"
+#include "common/system_calls.h"
+#include "store/queue_list_snapshot.h"
 #include "tests/support/scripted_user.h"
 #include "tests/support/workstation_fixture.h"
 
@@ -47,7 +56,7 @@ protected:
     static std::map<std::string, std::string> queue_lines(const WorkstationListing &listing)
     {
         std::map<std::string, std::string> lines;
-        for (int i = 3; i < listing.count; i++)
+        for (int i = 0; i < listing.count; i++)
             lines[line_key(listing.lines[i])] = listing.lines[i];
         return lines;
     }
@@ -61,10 +70,8 @@ TEST_F(WindowlessRun, ListShowsEveryQueueBesideWhatQueueListAsks)
 {
     project.write_file("queue.lst", QUEUE_LIST);
     EXPECT_EQ(list_workstation(1, &listing), 1);
-    ASSERT_EQ(listing.count, 3 + 31);
-    EXPECT_STREQ(listing.lines[0], "service\tpresent");
-    EXPECT_EQ(std::string(listing.lines[1]), "queue.lst\tread\t" + queue_list_path() + "\t-");
-    EXPECT_STREQ(listing.lines[2],
+    ASSERT_EQ(listing.count, 31);
+    EXPECT_STREQ(LISTING_HEADER,
                  "product\tinstalled\tqueue\texists\tkind\tdestination\tqueue.lst node\tstate");
 
     std::map<std::string, std::string> lines = queue_lines(listing);
@@ -87,18 +94,22 @@ TEST_F(WindowlessRun, ListShowsEveryQueueBesideWhatQueueListAsks)
     };
     for (const char *line : expected)
         EXPECT_EQ(lines[line_key(line)], line);
+    // ZY_Clash, ZY_Model and ZY_Projec have 12 queues, ZYreport among them once.
+    EXPECT_STREQ(listing.summary,
+                 "summary: 11 queues of the installed products: 1 ok, 7 missing, 1 differs, "
+                 "0 out of service, 1 unnamed, 1 unknown, 0 conflict");
 }
 
-TEST_F(WindowlessRun, ListSaysWhyNoQueueListWasRead)
+TEST_F(WindowlessRun, ListWithoutAQueueListReadGivesNoNodes)
 {
     const struct {
         const char *what;
         bool file;
         bool held_open;
-        const char *state;
+        QueueListFound found;
     } cases[] = {
-        {"no file", false, false, "absent"},
-        {"held open without sharing", true, true, "unreadable"},
+        {"no file", false, false, QUEUE_LIST_ABSENT},
+        {"held open without sharing", true, true, QUEUE_LIST_UNREADABLE},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.what);
@@ -111,10 +122,7 @@ TEST_F(WindowlessRun, ListSaysWhyNoQueueListWasRead)
         list_workstation(1, &listing);
         if (held != INVALID_HANDLE_VALUE)
             CloseHandle(held);
-        std::string line = listing.lines[1];
-        std::string begin = std::string("queue.lst\t") + c.state + "\t" + queue_list_path() + "\t";
-        EXPECT_EQ(line.substr(0, begin.size()), begin);
-        EXPECT_GT(line.size(), begin.size() + 1) << "a reason follows: " << line;
+        EXPECT_EQ(queue_list_seen.found, c.found);
         // Without a file read, the node column says nothing.
         EXPECT_EQ(queue_lines(listing)["ZY_Model\tZYmodel_builder"],
                   std::string("ZY_Model\tyes\tZYmodel_builder\tyes\tunknown\tunknown: its "
@@ -132,8 +140,10 @@ TEST_F(WindowlessRun, ApplyCreatesNothingFromAQueueListItCouldNotRead)
     static ApplyReport report;
     EXPECT_EQ(apply_missing_queues(&report), 3);
     CloseHandle(held);
-    ASSERT_EQ(report.count, 1);
-    std::string line = report.lines[0];
+    EXPECT_EQ(report.count, 0) << "no row";
+    ASSERT_EQ(report.note_count, 1);
+    EXPECT_EQ(report.event, EVENT_RUN_FAILED);
+    std::string line = report.notes[0];
     std::string begin = "No queue was created: " + queue_list_path() + " could not be read: ";
     EXPECT_EQ(line.substr(0, begin.size()), begin) << line;
     // ZY_Clash's SRV9 queue would have become a local one.
@@ -153,4 +163,174 @@ TEST_F(WindowlessRun, UsageIsABoxWhenStandardOutputIsNotRedirected)
     EXPECT_EQ(box.caption, "ZYN Queue Creation");
     EXPECT_EQ(box.text, USAGE_TEXT);
     EXPECT_EQ(box.owner, nullptr);
+}
+
+namespace {
+
+const char SETTINGS_KEY[] = "SOFTWARE\\Quorvantis\\Batch Service\\Test Settings";
+
+// The calls that reached the batch service and change a queue: all but the
+// information query (12).
+std::vector<std::string> changing_calls()
+{
+    std::vector<std::string> calls;
+    HKEY key;
+    if (RegOpenKeyExA(HKEY_LOCAL_MACHINE, SETTINGS_KEY, 0, KEY_QUERY_VALUE, &key) != 0)
+        return calls;
+    std::vector<char> data(65536, '\0');
+    DWORD size = (DWORD)data.size() - 2;
+    if (RegQueryValueExA(key, "Journal", nullptr, nullptr, (BYTE *)data.data(), &size) == 0) {
+        for (const char *line = data.data(); *line != '\0'; line += strlen(line) + 1) {
+            if (strncmp(line, "12 ", 3) != 0)
+                calls.push_back(line);
+        }
+    }
+    RegCloseKey(key);
+    return calls;
+}
+
+// "product<TAB>queue<TAB>result" of each row; a -check row with the result
+// its action has in -sync's row when done.
+std::vector<std::string> done_rows(const ApplyReport &report, bool check)
+{
+    const std::map<std::string, std::string> results = {
+        {"create", "created"},
+        {"replace", "replaced"},
+        {"put in service", "put in service"},
+        {"leave", "not replaced"},
+    };
+    std::vector<std::string> rows;
+    for (int i = 0; i < report.count; i++) {
+        std::string row = report.lines[i];
+        size_t third = row.find('\t', row.find('\t') + 1);
+        size_t fourth = row.find('\t', third + 1);
+        std::string result = row.substr(third + 1, fourth - third - 1);
+        rows.push_back(row.substr(0, third) + "\t" + (check ? results.at(result) : result));
+    }
+    return rows;
+}
+
+ApplyReport check_report;
+ApplyReport sync_report;
+
+}  // namespace
+
+// -check makes -sync's plan and changes nothing; -sync then does exactly its
+// rows; what -sync cannot bring in line leaves -check at 3.
+TEST_F(WindowlessRun, CheckShowsWhatSyncThenDoesAndChangesNothing)
+{
+    project.write_file("queue.lst", QUEUE_LIST);
+    set_dword(SETTINGS_KEY, "Keep Journal", 1);
+    EXPECT_EQ(check_queues(&check_report), EXIT_CHANGES_WAITING);
+    EXPECT_TRUE(changing_calls().empty()) << changing_calls()[0];
+    EXPECT_FALSE(queue_key_exists("ZYclash_checker"));
+    EXPECT_EQ(check_report.event, EVENT_NONE);
+    for (const char *row : {
+             "ZY_Clash\tZYreport\treplace\tit is a pipe queue to ZYreport@SRV1, queue.lst asks "
+             "for a local batch queue: -sync replaces it, and the jobs waiting in it are removed "
+             "with it",
+             "ZY_Clash\tZYclash_checker\tcreate\tmissing: -sync creates a pipe queue to SRV9",
+             "ZY_Projec\tZYarchival\tleave\tqueue.lst does not name its product ZY_Projec (no "
+             "line under [ZY_Projec Queues]), and an existing queue is only replaced as "
+             "queue.lst asks",
+         }) {
+        bool found = false;
+        for (int i = 0; i < check_report.count; i++)
+            found = found || std::string(check_report.lines[i]) == row;
+        EXPECT_TRUE(found) << row;
+    }
+    EXPECT_EQ(std::string(check_report.notes[check_report.note_count - 1]),
+              "summary: 7 to create, 1 to replace, 0 to put in service, 2 to leave, 0 in "
+              "conflict; -sync would change the workstation");
+
+    EXPECT_EQ(sync_queues(&sync_report), EXIT_QUEUES_NOT_CREATED) << "two queues are left";
+    EXPECT_EQ(done_rows(sync_report, false), done_rows(check_report, true));
+    EXPECT_EQ(sync_report.event, EVENT_RUN_NOT_DONE);
+
+    // What is left, -sync cannot change: the answer cannot be "in line".
+    EXPECT_EQ(check_queues(&check_report), EXIT_QUEUES_NOT_CREATED);
+    EXPECT_EQ(check_report.count, 2);
+}
+
+TEST_F(WindowlessRun, CheckAndSyncOfAWorkstationInLineEndWithZero)
+{
+    project.write_file("queue.lst",
+                       "[ZY_Model Queues]\r\nnode=PLOTSRV\r\n[ZY_Clash Queues]\r\n"
+                       "node=\r\n[ZY_Projec Queues]\r\nnode=\r\nZYarchival=ARCH1\r\n");
+    delete_key("SOFTWARE\\Quorvantis\\Batch Service\\Queues\\ZYmodel_builder");
+    EXPECT_EQ(sync_queues(&sync_report), EXIT_DONE);
+    EXPECT_EQ(sync_report.event, EVENT_RUN_DONE);
+    set_dword(SETTINGS_KEY, "Keep Journal", 1);
+
+    EXPECT_EQ(check_queues(&check_report), EXIT_DONE);
+    EXPECT_EQ(check_report.count, 0);
+    // A second -sync finds it in line: 0, and an event of its own.
+    EXPECT_EQ(sync_queues(&sync_report), EXIT_DONE);
+    EXPECT_EQ(sync_report.count, 0);
+    EXPECT_EQ(sync_report.event, EVENT_RUN_IN_LINE);
+    EXPECT_EQ(std::string(sync_report.notes[sync_report.note_count - 1]),
+              "summary: 0 created, 0 replaced, 0 put in service, 0 not done, 0 in conflict; "
+              "the workstation is in line");
+    EXPECT_TRUE(changing_calls().empty()) << changing_calls()[0];
+}
+
+TEST_F(WindowlessRun, CheckOfAQueueListItCannotReadEndsWithThree)
+{
+    project.write_file("queue.lst", QUEUE_LIST);
+    HANDLE held =
+        CreateFileA(queue_list_path().c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING, 0, nullptr);
+    ASSERT_NE(held, INVALID_HANDLE_VALUE);
+    EXPECT_EQ(check_queues(&check_report), EXIT_QUEUES_NOT_CREATED);
+    CloseHandle(held);
+    EXPECT_EQ(check_report.count, 0);
+    ASSERT_EQ(check_report.note_count, 1);
+    std::string begin = "Whether the workstation is in line cannot be known: " + queue_list_path() +
+                        " could not be read: ";
+    EXPECT_EQ(std::string(check_report.notes[0]).substr(0, begin.size()), begin);
+}
+
+namespace {
+
+BOOL WINAPI named_ws07(LPSTR name, LPDWORD size)
+{
+    snprintf(name, *size, "WS07");
+    *size = 4;
+    return TRUE;
+}
+
+BOOL WINAPI no_name(LPSTR, LPDWORD)
+{
+    SetLastError(ERROR_BUFFER_OVERFLOW);
+    return FALSE;
+}
+
+}  // namespace
+
+// Every row of a windowless run's table begins with the computer's name (a
+// "-" when it cannot be had) and the run's time; the header with their
+// column names.
+TEST_F(WindowlessRun, RowsAreStampedWithTheComputerAndTheRunsTime)
+{
+    system_calls.get_computer_name = named_ws07;
+    take_run_stamp();
+    char line[128];
+    stamped_row("ZY_Clash\tZYreport\tcreated\tlocal batch queue", 0, line, sizeof line);
+    std::string row = line;
+    ASSERT_EQ(row.rfind("WS07\t", 0), 0u) << row;
+    EXPECT_EQ(row.substr(5 + UTC_TIME_TEXT_SIZE - 1),
+              "\tZY_Clash\tZYreport\tcreated\tlocal batch queue");
+    EXPECT_EQ(row.substr(5, UTC_TIME_TEXT_SIZE - 1), run_stamp.time);
+    EXPECT_EQ(row[5 + 10], 'T');
+    EXPECT_EQ(row[5 + UTC_TIME_TEXT_SIZE - 2], 'Z');
+    stamped_row(APPLY_HEADER, 1, line, sizeof line);
+    EXPECT_STREQ(line, "computer\ttime\tproduct\tqueue\tresult\tdetail");
+    // A row too long for its line is cut, and the line stays terminated.
+    char short_line[12];
+    stamped_row("ZY_Clash\tZYreport", 0, short_line, sizeof short_line);
+    EXPECT_EQ(std::string(short_line), "WS07\t" + std::string(run_stamp.time).substr(0, 6));
+
+    system_calls.get_computer_name = no_name;
+    take_run_stamp();
+    stamped_row("x", 0, line, sizeof line);
+    EXPECT_EQ(std::string(line).rfind("-\t", 0), 0u) << line;
 }

@@ -13,6 +13,7 @@
 #include <cstring>
 
 #include "app/run_lock.h"
+#include "app/run_stamp_text.h"
 #include "common/resource_ids.h"
 #include "tests/e2e/workstation_test.h"
 #include "tests/support/system_text.h"
@@ -113,7 +114,7 @@ std::vector<WineEvent> events_after(size_t offset)
     return events;
 }
 
-// The report's lines as the event joins them: CR LF between, none after.
+// Lines as the event joins them: CR LF between, none after.
 std::string as_event_text(const std::string &report)
 {
     std::string text;
@@ -149,12 +150,14 @@ protected:
             return;
         ASSERT_FALSE(debug_log_path().empty()) << "TRELLIS_DEBUG_LOG is not set";
         output_file = scratch->path() + "report.txt";
+        error_file = scratch->path() + "errors.txt";
         install(CLASH);
         install(MODEL);
         scratch->write_file("project\\queue.lst", QUEUE_LIST);
     }
 
-    // trellis.exe run as a script runs it; the report and the events it left.
+    // trellis.exe run as a script runs it, to its end; the table, its
+    // standard error in messages, and the events it left.
     std::string run_trellis(const std::string &arguments, DWORD exit_code,
                             std::vector<WineEvent> *events,
                             const std::string &project_address = computer_name())
@@ -162,9 +165,14 @@ protected:
         size_t offset = read_file_bytes(debug_log_path()).size();
         start_trellis_for_project(built, arguments, WITH_BOTH, project, project_address);
         EXPECT_EXIT_CODE(exit_code);
+        user_detach(&user);
+        end_program(&run);
         *events = events_after(offset);
+        messages = text_of_file(error_file);
         return text_of_file(output_file);
     }
+
+    std::string messages;
 
     // ZY_Clash selected in the dialog, OK, not saved; with its first queue
     // refused when refused is true. The run leaves one event of this type
@@ -176,6 +184,7 @@ protected:
             registry_set_dword(SETTINGS_KEY, "4:ZYclash_server", 5);
         size_t offset = read_file_bytes(debug_log_path()).size();
         output_file.clear();
+        error_file.clear();
         start_trellis_for_project(built, "", WITH_BOTH, project, computer_name());
         HWND dialog = WAIT_WINDOW(MAIN_CAPTION);
         ASSERT_NE(dialog, nullptr);
@@ -192,17 +201,22 @@ protected:
         EXPECT_EQ(events[0].text, lines);
     }
 
-    // The event's text is the run's report: the output's last lines, from a
-    // line's start (what the boxes and zynmount.dll printed before it is
-    // not), as far as Wine shows it.
-    void expect_event_text(const WineEvent &event, const std::string &report)
+    // The event's text is the run's report: the first line of its
+    // messages (what ran, where, when), the table, then the messages from
+    // the batch service's line on (what the boxes and zynmount.dll printed
+    // before it is not in it), as far as Wine shows it.
+    void expect_event_text(const WineEvent &event, const std::string &table)
     {
-        std::string whole = as_event_text(report);
-        size_t at = whole.find(event.text);
-        ASSERT_NE(at, std::string::npos) << event.text << "\nis not in\n" << whole;
-        EXPECT_TRUE(at == 0 || whole.compare(at - 2, 2, "\r\n") == 0) << whole;
-        if (!event.cut) {
-            EXPECT_EQ(at + event.text.size(), whole.size()) << whole;
+        size_t first_end = messages.find('\n');
+        size_t service = messages.find("\nservice: ");
+        ASSERT_NE(service, std::string::npos) << messages;
+        std::string whole =
+            as_event_text(messages.substr(0, first_end + 1) + table + messages.substr(service + 1));
+        if (event.cut) {
+            EXPECT_EQ(whole.rfind(event.text, 0), 0u) << event.text << "\nis not the start of\n"
+                                                      << whole;
+        } else {
+            EXPECT_EQ(event.text, whole);
         }
     }
 };
@@ -213,7 +227,8 @@ TEST_F(RunEvents, ApplyThatCreatedQueuesLeavesOneInformationEventWithItsLines)
     std::string report = run_trellis("-apply", 0, &events);
     ASSERT_TRUE(one_event(events, "trace", 100)) << report;
     expect_event_text(events[0], report);
-    EXPECT_NE(events[0].text.find("ZY_Clash\tZYreport\tcreated\tlocal batch queue\r\n"),
+    EXPECT_EQ(events[0].text.rfind("trellis ", 0), 0u) << events[0].text;
+    EXPECT_NE(events[0].text.find("\tZY_Clash\tZYreport\tcreated\tlocal batch queue\r\n"),
               std::string::npos)
         << events[0].text;
 }
@@ -236,39 +251,53 @@ TEST_F(RunEvents, ApplyThatCouldNotRunLeavesAnError)
     expect_event_text(events[0], report);
 }
 
-TEST_F(RunEvents, NothingToDoAndListLeaveNone)
+// A question leaves no event, nor an -apply with nothing to do: only -sync
+// says at every run that the workstation is in line.
+TEST_F(RunEvents, NothingToDoListAndCheckLeaveNone)
 {
     std::vector<WineEvent> events;
     run_trellis("-apply", 0, &events);
-    for (const char *arguments : {"-apply", "-list"}) {
+    for (const char *arguments : {"-apply", "-list", "-check"}) {
         SCOPED_TRACE(arguments);
-        std::string report = run_trellis(arguments, arguments[1] == 'a' ? 4 : 0, &events);
+        run_trellis(arguments, 0, &events);
         EXPECT_TRUE(events.empty()) << events[0].text;
-        user_detach(&user);
-        end_program(&run);
     }
 }
 
 // -sync that moved a queue to its new node leaves its lines; a second
-// -sync finds everything in line and leaves none.
-TEST_F(RunEvents, SyncThatReplacedAQueueLeavesItsLinesAndASecondNone)
+// -sync finds everything in line, ends with 0 and says so in an event of
+// its own, so that a collector tells it from a workstation that never ran.
+TEST_F(RunEvents, SyncThatReplacedAQueueLeavesItsLinesAndASecondSaysInLine)
 {
     std::vector<WineEvent> events;
     run_trellis("-apply", 0, &events);
-    user_detach(&user);
-    end_program(&run);
     scratch->write_file("project\\queue.lst",
                         "[ZY_Clash Queues]\r\nnode=\r\n\r\n[ZY_Model Queues]\r\nnode=PLOTSRV2\r\n");
     std::string report = run_trellis("-sync", 0, &events);
     ASSERT_TRUE(one_event(events, "trace", 100)) << report;
     expect_event_text(events[0], report);
-    EXPECT_NE(events[0].text.find("ZY_Model\tZYmodel_builder\treplaced\tpipe queue to PLOTSRV2"),
+    EXPECT_NE(events[0].text.find("\tZY_Model\tZYmodel_builder\treplaced\tpipe queue to PLOTSRV2"),
               std::string::npos)
         << events[0].text;
-    user_detach(&user);
-    end_program(&run);
-    report = run_trellis("-sync", 4, &events);
-    EXPECT_TRUE(events.empty()) << report;
+    report = run_trellis("-sync", 0, &events);
+    ASSERT_TRUE(one_event(events, "trace", 103)) << report;
+    expect_event_text(events[0], report);
+}
+
+// A queue that is worse than before (removed, and neither made anew nor
+// made again as it was) makes the run's event an error.
+TEST_F(RunEvents, SyncThatLostAQueueLeavesAnError)
+{
+    std::vector<WineEvent> events;
+    run_trellis("-apply", 0, &events);
+    scratch->write_file("project\\queue.lst",
+                        "[ZY_Clash Queues]\r\nnode=\r\n\r\n[ZY_Model Queues]\r\nnode=PLOTSRV2\r\n");
+    registry_set_dword(SETTINGS_KEY, "4:ZYmodel_builder", 87);
+    std::string report = run_trellis("-sync", 3, &events);
+    ASSERT_TRUE(one_event(events, "err", 102)) << report;
+    EXPECT_NE(report.find("\tZY_Model\tZYmodel_builder\tnot replaced\t"), std::string::npos)
+        << report;
+    EXPECT_NE(messages.find("the queue is LOST"), std::string::npos) << messages;
 }
 
 // A replacement that a killed run left unfinished is finished by the next
@@ -323,6 +352,7 @@ TEST_F(RunEvents, DialogCreationPassThatChangedNothingLeavesNone)
 {
     size_t offset = read_file_bytes(debug_log_path()).size();
     output_file.clear();
+    error_file.clear();
     start_trellis_for_project(built, "", WITH_BOTH, project, computer_name());
     HWND dialog = WAIT_WINDOW(MAIN_CAPTION);
     ASSERT_NE(dialog, nullptr);
@@ -333,6 +363,39 @@ TEST_F(RunEvents, DialogCreationPassThatChangedNothingLeavesNone)
     EXPECT_EXIT_CODE(0u);
     std::vector<WineEvent> events = events_after(offset);
     EXPECT_TRUE(events.empty()) << events[0].text;
+}
+
+// A save of queue.lst from the dialog, the change every workstation then
+// follows, leaves an event of its own before the pass's: the file with the
+// fingerprint -sync's stamp gives of it, and each product whose nodes
+// changed, as read at start and as saved.
+TEST_F(RunEvents, DialogSaveLeavesAnEventWithTheOldAndNewNodes)
+{
+    size_t offset = read_file_bytes(debug_log_path()).size();
+    output_file.clear();
+    error_file.clear();
+    start_trellis_for_project(built, "", WITH_BOTH, project, computer_name());
+    HWND dialog = WAIT_WINDOW(MAIN_CAPTION);
+    ASSERT_NE(dialog, nullptr);
+    USER_DOES(click_control(&user, dialog, IDC_PRODUCT_CLASH));
+    USER_DOES(click_control(&user, dialog, IDC_REMOTE_NODE));
+    USER_DOES(type_into_combo(&user, dialog, IDC_NODE_LIST, "SRV1"));
+    USER_DOES(move_focus_on(&user, dialog));
+    USER_MEETS_BOX(click_control(&user, dialog, IDC_OK_BUTTON));
+    EXPECT_BOX(MESSAGE_CAPTION, SAVE_QUESTION, IDYES);
+    EXPECT_EXIT_CODE(0u);
+    std::vector<WineEvent> events = events_after(offset);
+    ASSERT_EQ(events.size(), 2u);
+    EXPECT_EQ(events[0].type, "trace");
+    EXPECT_EQ(events[0].id, 130u);
+    std::string saved = read_file_bytes(queue_list);
+    char crc[16];
+    snprintf(crc, sizeof crc, "%08lX", (unsigned long)crc32_of(saved.data(), saved.size()));
+    std::string begin = "queue.lst was saved from the dialog: " + queue_list + ", " +
+                        std::to_string(saved.size()) + " bytes, CRC-32 " + crc +
+                        "\r\nZY_Clash: every queue local -> every queue to SRV1\r\n";
+    EXPECT_EQ(events[0].text.rfind(begin, 0), 0u) << events[0].text;
+    EXPECT_EQ(events[1].id, 110u) << "then the pass's";
 }
 
 // Two -apply at once: the second waits for the first and then finds
@@ -367,12 +430,13 @@ TEST_F(RunEvents, TwoApplyStartedTogetherTakeTurns)
     for (int i = 0; i < 2; i++)
         end_program(&runs[i]);
 
-    int creator = codes[0] == 0 ? 0 : 1;
-    EXPECT_EQ(codes[creator], 0u) << reports[0] << reports[1];
-    EXPECT_EQ(codes[1 - creator], 4u) << reports[0] << reports[1];
+    // Both end in line; the second waited and found nothing to do.
+    EXPECT_EQ(codes[0], 0u) << reports[0] << reports[1];
+    EXPECT_EQ(codes[1], 0u) << reports[0] << reports[1];
+    int creator = reports[0].find("\tcreated\t") != std::string::npos ? 0 : 1;
     EXPECT_NE(reports[creator].find("ZY_Clash\tZYreport\tcreated\t"), std::string::npos)
         << reports[creator];
-    EXPECT_EQ(reports[1 - creator], "Nothing to do: every installed product has all its queues.\n");
+    EXPECT_EQ(reports[1 - creator].find("\tcreated\t"), std::string::npos) << reports[1 - creator];
     EXPECT_EQ(reports[creator].find("status 183"), std::string::npos) << reports[creator];
     std::vector<WineEvent> events = events_after(offset);
     EXPECT_TRUE(one_event(events, "trace", 100));

@@ -88,7 +88,7 @@ void WorkstationTest::start_program(
     const std::string &program, const std::string &arguments, const std::string &directory,
     const std::vector<std::pair<std::string, std::string>> &environment, const char *file, int line)
 {
-    LaunchRequest request{program, arguments, directory, environment, output_file};
+    LaunchRequest request{program, arguments, directory, environment, output_file, error_file};
     DWORD error = 0;
     if (!launch_program(request, &run, &error)) {
         ADD_FAILURE_AT(file, line) << "cannot start " << program << ": error " << error;

@@ -66,8 +66,10 @@ protected:
                                    const std::string &project_address);
 
     std::unique_ptr<TempDir> scratch;
-    // When set, the next program started writes its standard output there.
+    // When set, the next program started writes its standard output there,
+    // and its standard error to error_file (the same name: both in one).
     std::string output_file;
+    std::string error_file;
     ProgramRun run;
     ScreenUser user;
     std::vector<std::string> windows_seen;

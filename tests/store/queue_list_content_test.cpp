@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "store/queue_list_bytes.h"
+#include "store/queue_list_save_record.h"
 #include "tests/store/queue_list_example.h"
 
 namespace {
@@ -155,6 +156,49 @@ TEST(QueueListWriterContent, LargestContentFits)
     EXPECT_NE(content.find("ZY_TLprop=slot8-of-product009\n"), std::string::npos);
     char small[64];
     EXPECT_EQ(format_queue_list(small, sizeof small), -1);
+}
+
+// What a save changed is kept beside what the read had found: a product
+// whose queue got another node, and one the file did not name before (a
+// save writes every section), count as changed; the bytes are the file's,
+// its line ends CR LF.
+TEST(QueueListSaveRecord, KeepsWhatTheReadFoundBesideWhatWasSaved)
+{
+    const char read[] =
+        "[ZY_Clash Queues]\r\nnode=SRV1\r\n[ZY_Draw Queues]\r\nnode=serverB\r\n"
+        "[ZY_Model Queues]\r\nnode=PLOTSRV\r\n";
+    transfer_queue_config(CONFIG_LOAD, PRODUCT_ALL, nullptr, nullptr);
+    read_queue_list_bytes(read, sizeof read - 1);
+    keep_queue_list_read(1);
+    store_nodes(PRODUCT_DRAW, {"serverB", "serverB", "", "serverB", "serverB"});
+    queue_list_save_record.saved = 0;
+    record_queue_list_saved("P:\\plant1\\queue.lst");
+
+    const QueueListSaveRecord &record = queue_list_save_record;
+    EXPECT_EQ(record.saved, 1);
+    EXPECT_STREQ(record.path, "P:\\plant1\\queue.lst");
+    for (const ProductEntry &p : ProductCatalogue) {
+        bool named_before =
+            p.code == PRODUCT_CLASH || p.code == PRODUCT_DRAW || p.code == PRODUCT_MODEL;
+        bool changed = p.code == PRODUCT_DRAW || !named_before;
+        EXPECT_EQ(queue_list_product_changed(product_index(p.code)), changed ? 1 : 0)
+            << p.display_name;
+    }
+    EXPECT_STREQ(record.nodes_before[product_index(PRODUCT_DRAW)][2], "serverB");
+    EXPECT_STREQ(record.nodes_after[product_index(PRODUCT_DRAW)][2], "");
+    std::string crlf;
+    for (char c : formatted()) {
+        if (c == '\n')
+            crlf += '\r';
+        crlf += c;
+    }
+    EXPECT_EQ(std::string(record.bytes, record.size), crlf);
+
+    // Nothing read: every product is new in the file.
+    keep_queue_list_read(0);
+    for (int i = 0; i < PRODUCT_COUNT; i++)
+        EXPECT_EQ(queue_list_product_changed(i), 1) << i;
+    EXPECT_EQ(queue_list_product_changed(-1), 0);
 }
 
 TEST_P(QueueListWriter, WritesTheSectionAndReadsBackByTheRule)

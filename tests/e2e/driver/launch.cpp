@@ -54,8 +54,9 @@ bool launch_program(const LaunchRequest &request, ProgramRun *run, DWORD *error)
     startup.cb = sizeof startup;
     *run = ProgramRun{};
     HANDLE output = INVALID_HANDLE_VALUE;
+    HANDLE errors = INVALID_HANDLE_VALUE;
+    SECURITY_ATTRIBUTES inherited{sizeof inherited, nullptr, TRUE};
     if (!request.output_file.empty()) {
-        SECURITY_ATTRIBUTES inherited{sizeof inherited, nullptr, TRUE};
         output = CreateFileA(request.output_file.c_str(), GENERIC_WRITE, FILE_SHARE_READ,
                              &inherited, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
         if (output == INVALID_HANDLE_VALUE) {
@@ -65,13 +66,31 @@ bool launch_program(const LaunchRequest &request, ProgramRun *run, DWORD *error)
         startup.dwFlags = STARTF_USESTDHANDLES;
         startup.hStdOutput = output;
     }
+    if (request.error_file == request.output_file && output != INVALID_HANDLE_VALUE) {
+        // "2>&1": one handle, one file position.
+        startup.hStdError = output;
+    } else if (!request.error_file.empty()) {
+        errors = CreateFileA(request.error_file.c_str(), GENERIC_WRITE, FILE_SHARE_READ, &inherited,
+                             CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
+        if (errors == INVALID_HANDLE_VALUE) {
+            *error = GetLastError();
+            if (output != INVALID_HANDLE_VALUE)
+                CloseHandle(output);
+            return false;
+        }
+        startup.dwFlags = STARTF_USESTDHANDLES;
+        startup.hStdError = errors;
+    }
+    bool inherit = output != INVALID_HANDLE_VALUE || errors != INVALID_HANDLE_VALUE;
     BOOL started = CreateProcessA(request.program.c_str(), command_line.data(), nullptr, nullptr,
-                                  output != INVALID_HANDLE_VALUE, 0, environment.data(),
+                                  inherit, 0, environment.data(),
                                   request.directory.empty() ? nullptr : request.directory.c_str(),
                                   &startup, &run->info);
     *error = started ? 0 : GetLastError();
     if (output != INVALID_HANDLE_VALUE)
         CloseHandle(output);
+    if (errors != INVALID_HANDLE_VALUE)
+        CloseHandle(errors);
     if (!started)
         return false;
     run->started = true;

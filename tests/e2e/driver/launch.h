@@ -18,6 +18,9 @@ struct LaunchRequest {
     // A file made anew for the program's standard output, as "> file" in a
     // script does; "" leaves the program without one, as a GUI program is.
     std::string output_file;
+    // The same for standard error ("2> file"); the same file as output_file
+    // is "> file 2>&1". "" leaves it without one.
+    std::string error_file = "";
 };
 
 struct ProgramRun {

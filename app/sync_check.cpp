@@ -1,0 +1,140 @@
+#include "app/sync_check.h"
+
+#include <cstdio>
+#include <cstring>
+
+#include "app/exit_codes.h"
+#include "app/queue_sync.h"
+#include "app/report_fields.h"
+#include "batch/jobvex_binding.h"
+#include "common/product_catalogue.h"
+
+const char CHECK_HEADER[] = "product\tqueue\taction\twhy";
+
+namespace {
+
+// What a pipe queue or a local one is called in a row.
+void queue_kind(const char *node, char *text, size_t size)
+{
+    if (node[0] != '\0')
+        snprintf(text, size, "a pipe queue to %s", node);
+    else
+        snprintf(text, size, "a local batch queue");
+}
+
+// What the queue is now, as the batch service described it.
+void queue_now(const QueueSeen &seen, char *text, size_t size)
+{
+    if (seen.batch)
+        snprintf(text, size, "a local batch queue");
+    else
+        snprintf(text, size, "a pipe queue to %s", seen.destination);
+}
+
+void action_fields(const PlannedQueue &planned, const QueueSeen &seen, char *line, size_t size,
+                   RunTally *tally)
+{
+    static char why[APPLY_LINE_SIZE];
+    char wanted[NODE_NAME_SIZE + 32];
+    char now[SEEN_DESTINATION_SIZE + 32];
+    queue_kind(planned.node, wanted, sizeof wanted);
+    switch (planned.action) {
+    case PLAN_CREATE:
+        append_field(line, size, "create");
+        snprintf(why, sizeof why, "missing: -sync creates %s", wanted);
+        tally->created++;
+        break;
+    case PLAN_REPLACE:
+        append_field(line, size, "replace");
+        queue_now(seen, now, sizeof now);
+        snprintf(why, sizeof why,
+                 "it is %s, queue.lst asks for %s: -sync replaces it, and the jobs waiting in it "
+                 "are removed with it",
+                 now, wanted);
+        tally->replaced++;
+        break;
+    case PLAN_SERVICE:
+        append_field(line, size, "put in service");
+        if (planned.why[0] != '\0')
+            snprintf(why, sizeof why, "it is %s: -sync enables and starts it; not replaced: %s",
+                     planned.out_of_service, planned.why);
+        else
+            snprintf(why, sizeof why, "it is %s: -sync enables and starts it",
+                     planned.out_of_service);
+        tally->in_service++;
+        break;
+    case PLAN_LEAVE:
+        append_field(line, size, "leave");
+        snprintf(why, sizeof why, "%s", planned.why);
+        tally->not_done++;
+        break;
+    }
+    if (planned.action != PLAN_LEAVE) {
+        size_t used = strlen(why);
+        conflict_words(planned, why + used, sizeof why - used);
+    }
+    if (planned.conflicting)
+        tally->conflicts++;
+    append_field(line, size, why);
+}
+
+// The slot of the planned queue under its product, to find what was seen.
+const QueueSeen &seen_of(const SyncPicture &picture, const PlannedQueue &planned)
+{
+    int index = product_index(planned.product);
+    int slot = queue_slot(planned.product, planned.queue);
+    return picture.products[index].seen[slot];
+}
+
+void check_summary(const RunTally &tally, const char *verdict, ApplyReport *report)
+{
+    char line[APPLY_LINE_SIZE];
+    snprintf(line, sizeof line,
+             "summary: %d to create, %d to replace, %d to put in service, %d to leave, %d in "
+             "conflict; %s",
+             tally.created, tally.replaced, tally.in_service, tally.not_done, tally.conflicts,
+             verdict);
+    add_report_note(report, line);
+}
+
+}  // namespace
+
+int check_queues(ApplyReport *report)
+{
+    clear_report(report);
+    static SyncPicture picture;
+    if (!plan_workstation_sync(&picture, report,
+                               "Whether the workstation is in line cannot be "
+                               "known")) {
+        report->event = EVENT_NONE;
+        return EXIT_QUEUES_NOT_CREATED;
+    }
+    note_no_queue_list(picture, report);
+    const QueuePlan &plan = picture.plan;
+    RunTally tally = {};
+    for (int i = 0; i < plan.count; i++) {
+        const PlannedQueue &planned = plan.queues[i];
+        char line[APPLY_LINE_SIZE] = "";
+        append_field(line, sizeof line, product_entry(planned.product)->display_name);
+        append_field(line, sizeof line, planned.queue);
+        action_fields(planned, seen_of(picture, planned), line, sizeof line, &tally);
+        add_report_line(report, line);
+    }
+    int exit_code = EXIT_DONE;
+    const char *verdict = "the workstation is in line";
+    if (!batch_library_usable(report, plan.count == 0 ? "Every queue is as queue.lst asks"
+                                                      : "-sync would change queues")) {
+        exit_code = EXIT_QUEUES_NOT_CREATED;
+        verdict = "whether -sync could bring the workstation in line cannot be known";
+    } else if (plan_changes_queues(plan)) {
+        exit_code = EXIT_CHANGES_WAITING;
+        verdict = "-sync would change the workstation";
+    } else if (plan.count > 0) {
+        exit_code = EXIT_QUEUES_NOT_CREATED;
+        verdict = "the workstation is not in line, and -sync would change nothing";
+    }
+    check_summary(tally, verdict, report);
+    // A question leaves no event: detection runs every hour.
+    report->event = EVENT_NONE;
+    return exit_code;
+}
