@@ -43,8 +43,8 @@ TEST(CommandOptions, QuietOnlyForExactlyDashQTheOthersAsTheRuntimeSplitsWords)
         {"-check", RUN_CHECK},
         {"/check", RUN_CHECK},
         {" -Check ", RUN_CHECK},
-        {"-chec", RUN_DIALOG},
-        {"-checks", RUN_DIALOG},
+        {"-chec", RUN_NOT_AN_OPTION},
+        {"-checks", RUN_NOT_AN_OPTION},
         // Any case, and "/" as well as "-".
         {"-LIST", RUN_LIST},
         {"-Apply", RUN_APPLY},
