@@ -13,7 +13,7 @@ enum RunEventKind : DWORD {
     EVENT_NONE = 0,             // nothing was done: no event
     EVENT_RUN_DONE = 100,       // -apply / -sync: all was done (information)
     EVENT_RUN_NOT_DONE = 101,   // -apply / -sync: something was not done (warning)
-    EVENT_RUN_FAILED = 102,     // -apply / -sync: the run could not work (error)
+    EVENT_RUN_FAILED = 102,     // -apply / -sync, or a run without user32.dll: could not work
     EVENT_PASS_DONE = 110,      // the dialog's creation pass did all (information)
     EVENT_PASS_NOT_DONE = 111,  // the dialog's creation pass did not (warning)
 };

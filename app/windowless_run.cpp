@@ -10,7 +10,8 @@
 #include "app/service_check.h"
 #include "app/windowless_output.h"
 #include "app/workstation_listing.h"
-#include "mount/zynmount.h"
+#include "app/zynmount_check.h"
+#include "common/zynmount_binding.h"
 
 namespace {
 
@@ -64,6 +65,8 @@ int run_change(RunMode mode, int service_present)
 int run_windowless(RunMode mode)
 {
     open_windowless_output();
+    if (!zynmount_ready(mode == RUN_APPLY || mode == RUN_SYNC))
+        return EXIT_QUEUES_NOT_CREATED;
     int service_present = batch_service_present();
     if (!service_present)
         warn_missing_service((uint32_t)time(nullptr));
@@ -71,6 +74,6 @@ int run_windowless(RunMode mode)
         mode == RUN_LIST ? run_list(service_present) : run_change(mode, service_present);
     // In a batch job the library closes the runtime's descriptors before it
     // disconnects, standard output among them: nothing is written after it.
-    ZYNMOUNT_unmount_all();
+    zynmount_unmount_all();
     return exit_code;
 }
