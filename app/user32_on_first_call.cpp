@@ -22,7 +22,7 @@ namespace {
 [[noreturn]] void end_run(const DelayLoadInfo &info, DWORD error, bool function_missing)
 {
     char reason[512];
-    error_text(error, reason, sizeof reason);
+    error_sentence(error, reason, sizeof reason);
     char function[32];
     if (info.dlp.fImportByName)
         snprintf(function, sizeof function, "%.31s", info.dlp.szProcName);
@@ -31,12 +31,12 @@ namespace {
     char text[1024];
     if (function_missing)
         snprintf(text, sizeof text,
-                 "trellis.exe found no %s in %s: %s. It needs it for its windows and boxes; "
+                 "trellis.exe found no %s in %s: %s It needs it for its windows and boxes; "
                  "the run ended there, with exit code %d.",
                  function, info.szDll, reason, EXIT_QUEUES_NOT_CREATED);
     else
         snprintf(text, sizeof text,
-                 "trellis.exe could not load %s from the system directory: %s. It needs it for "
+                 "trellis.exe could not load %s from the system directory: %s It needs it for "
                  "its windows and boxes; the run ended there, with exit code %d.",
                  info.szDll, reason, EXIT_QUEUES_NOT_CREATED);
     HANDLE output = GetStdHandle(STD_ERROR_HANDLE);

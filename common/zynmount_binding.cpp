@@ -1,7 +1,6 @@
 #include "common/zynmount_binding.h"
 
 #include <cstdio>
-#include <cstring>
 
 #include "common/error_text.h"
 #include "common/library_directories.h"
@@ -69,21 +68,17 @@ int bind_zynmount(ZynmountBinding *binding)
 void zynmount_failure_text(const ZynmountBinding &binding, char *text, size_t size)
 {
     char reason[512];
-    error_text(binding.error, reason, sizeof reason);
-    // The system's texts mostly end with a full stop, not all of them.
-    size_t length = strlen(reason);
-    const char *stop = length > 0 && reason[length - 1] == '.' ? "" : ".";
+    error_sentence(binding.error, reason, sizeof reason);
     if (binding.path[0] == '\0')
         snprintf(text, size,
-                 "%s could not be looked for: the directory of trellis.exe could not be had: "
-                 "%s%s",
-                 ZYNMOUNT_LIBRARY, reason, stop);
+                 "%s could not be looked for: the directory of trellis.exe could not be had: %s",
+                 ZYNMOUNT_LIBRARY, reason);
     else if (binding.missing_export != nullptr)
-        snprintf(text, size, "%s is not the library trellis needs: it lacks %s: %s%s", binding.path,
-                 binding.missing_export, reason, stop);
+        snprintf(text, size, "%s is not the library trellis needs: it lacks %s: %s", binding.path,
+                 binding.missing_export, reason);
     else
-        snprintf(text, size, "%s could not be loaded from %s: %s%s", ZYNMOUNT_LIBRARY, binding.path,
-                 reason, stop);
+        snprintf(text, size, "%s could not be loaded from %s: %s", ZYNMOUNT_LIBRARY, binding.path,
+                 reason);
 }
 
 int zynmount_filesystem_mount(const char *node, const char *path, char *local_path,
