@@ -43,7 +43,7 @@ const char USAGE_TEXT[] =
     "1: Cancel\n"
     "2: Exit\n"
     "3: a queue was not created or replaced as asked, queue.lst's nodes could not be had, or "
-    "jobvex.dll could not be used\n"
+    "jobvex.dll or zynmount.dll could not be used\n"
     "4: nothing to do (-q, -apply), or every queue already in line (-sync)\n"
     "5: an option followed by further words\n"
     "-1: the dialog could not be created\n";
