@@ -22,11 +22,18 @@ if(count LESS 100)
   message(FATAL_ERROR "${IMPORT_LIBRARY} names only ${count} functions")
 endif()
 list(JOIN names "\n" lines)
-file(MAKE_DIRECTORY ${WORK})
-file(WRITE ${WORK}/user32.def "LIBRARY user32.dll\nEXPORTS\n${lines}\n")
-execute_process(COMMAND ${DLLTOOL} -k -d ${WORK}/user32.def -D user32.dll -y ${OUTPUT}.part
-                WORKING_DIRECTORY ${WORK} RESULT_VARIABLE dlltool_status)
+# dlltool names the library's members and symbols after the output path it
+# is given: a bare name, in a directory of its own, so that two build trees
+# make the same bytes and a failed run leaves no output behind.
+get_filename_component(name ${OUTPUT} NAME)
+set(making ${WORK}/making)
+file(REMOVE_RECURSE ${making})
+file(MAKE_DIRECTORY ${making})
+file(WRITE ${making}/user32.def "LIBRARY user32.dll\nEXPORTS\n${lines}\n")
+execute_process(COMMAND ${DLLTOOL} -k -d user32.def -D user32.dll -y ${name}
+                WORKING_DIRECTORY ${making} RESULT_VARIABLE dlltool_status)
 if(NOT dlltool_status EQUAL 0)
   message(FATAL_ERROR "${DLLTOOL} could not make ${OUTPUT}")
 endif()
-file(RENAME ${OUTPUT}.part ${OUTPUT})
+file(RENAME ${making}/${name} ${OUTPUT})
+file(REMOVE_RECURSE ${making})
