@@ -1,6 +1,7 @@
 #include "common/zynmount_binding.h"
 
 #include <cstdio>
+#include <cstring>
 
 #include "common/error_text.h"
 #include "common/library_directories.h"
@@ -54,6 +55,17 @@ void bind_once()
     found.error = 0;
 }
 
+// The system's text for a file it could not load may hold "%1" for the
+// file's name ("%1 is not a valid Win32 application."): the name goes in.
+void name_the_file(const char *reason, const char *file, char *text, size_t size)
+{
+    const char *insert = strstr(reason, "%1");
+    if (insert == nullptr)
+        snprintf(text, size, "%s", reason);
+    else
+        snprintf(text, size, "%.*s%s%s", (int)(insert - reason), reason, file, insert + 2);
+}
+
 }  // namespace
 
 int bind_zynmount(ZynmountBinding *binding)
@@ -67,8 +79,11 @@ int bind_zynmount(ZynmountBinding *binding)
 
 void zynmount_failure_text(const ZynmountBinding &binding, char *text, size_t size)
 {
-    char reason[512];
-    error_sentence(binding.error, reason, sizeof reason);
+    char system_text[512];
+    error_sentence(binding.error, system_text, sizeof system_text);
+    char reason[sizeof system_text + MAX_PATH];
+    name_the_file(system_text, binding.path[0] != '\0' ? binding.path : ZYNMOUNT_LIBRARY, reason,
+                  sizeof reason);
     if (binding.path[0] == '\0')
         snprintf(text, size,
                  "%s could not be looked for: the directory of trellis.exe could not be had: %s",

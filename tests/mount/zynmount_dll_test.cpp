@@ -68,6 +68,9 @@ TEST(ZynmountDll, FailureTextNamesThePathLookedAt)
          "ZYNMOUNT_unmount_all: "},
         {{"", ERROR_FILENAME_EXCED_RANGE, nullptr},
          "zynmount.dll could not be looked for: the directory of trellis.exe could not be had: "},
+        // The system's text for this error holds "%1" for the file.
+        {{"C:\\ZYN\\trellis\\zynmount.dll", ERROR_BAD_EXE_FORMAT, nullptr},
+         "zynmount.dll could not be loaded from C:\\ZYN\\trellis\\zynmount.dll: "},
     };
     for (const Case &c : cases) {
         char text[1024];
@@ -75,6 +78,7 @@ TEST(ZynmountDll, FailureTextNamesThePathLookedAt)
         EXPECT_EQ(std::string(text).rfind(c.text, 0), 0u) << text;
         EXPECT_EQ(std::string(text).find('\n'), std::string::npos) << text;
         EXPECT_EQ(text[strlen(text) - 1], '.') << text;
+        EXPECT_EQ(std::string(text).find("%1"), std::string::npos) << text;
     }
 }
 
