@@ -1,8 +1,10 @@
 // The program's entry point. The DLL search path is narrowed before anything
 // else: the current directory can be a project's network drive, and no DLL
-// must come from there. The batch service's and the forms library's DLLs are
-// in any case loaded by full path (common/suite_library.h), since not every
-// system honours this call.
+// must come from there. zynmount.dll and the batch service's and the forms
+// library's DLLs are in any case loaded by full path (common/
+// zynmount_binding.h, common/suite_library.h), and user32.dll from the
+// system directory (app/user32_on_first_call.cpp), since not every system
+// honours this call.
 #include <windows.h>
 
 #include "app/command_options.h"

@@ -18,10 +18,11 @@
 
 // The event ids; app/trellis_events.mc gives each the message "%1".
 enum RunEventKind : DWORD {
-    EVENT_NONE = 0,             // nothing was done: no event
-    EVENT_RUN_DONE = 100,       // -apply / -sync: all was done (information)
-    EVENT_RUN_NOT_DONE = 101,   // -apply / -sync: something was not done (warning)
-    EVENT_RUN_FAILED = 102,     // -apply / -sync: nothing could be done, or worse (error)
+    EVENT_NONE = 0,            // nothing was done: no event
+    EVENT_RUN_DONE = 100,      // -apply / -sync: all was done (information)
+    EVENT_RUN_NOT_DONE = 101,  // -apply / -sync: something was not done (warning)
+    EVENT_RUN_FAILED =
+        102,  // -apply / -sync, or a run without user32.dll: nothing could be done, or worse (error)
     EVENT_RUN_IN_LINE = 103,    // -sync: nothing to do, the workstation in line (information)
     EVENT_PASS_DONE = 110,      // the dialog's creation pass did all (information)
     EVENT_PASS_NOT_DONE = 111,  // the dialog's creation pass did not (warning)

@@ -12,6 +12,7 @@
 #include "app/unfinished_replacements.h"
 #include "app/usage_text.h"
 #include "app/windowless_run.h"
+#include "app/zynmount_check.h"
 #include "batch/creation_pass.h"
 #include "batch/jobvex_binding.h"
 #include "batch/pass_report.h"
@@ -154,6 +155,8 @@ int run_trellis(HINSTANCE instance, const char *command_line)
     }
     if (mode == RUN_LIST || mode == RUN_APPLY || mode == RUN_SYNC || mode == RUN_CHECK)
         return run_windowless(mode);
+    if (!zynmount_ready(false))
+        return EXIT_QUEUES_NOT_CREATED;
     if (!batch_service_present()) {
         warn_missing_service((uint32_t)time(nullptr));
         return EXIT_DONE;

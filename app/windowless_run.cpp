@@ -15,7 +15,8 @@
 #include "app/unfinished_replacements.h"
 #include "app/windowless_output.h"
 #include "app/workstation_listing.h"
-#include "mount/zynmount.h"
+#include "app/zynmount_check.h"
+#include "common/zynmount_binding.h"
 
 namespace {
 
@@ -182,6 +183,8 @@ int run_windowless(RunMode mode)
     char first[APPLY_LINE_SIZE];
     run_line(option_word(mode), first, sizeof first);
     output_message_line(first);
+    if (!zynmount_ready(mode == RUN_APPLY || mode == RUN_SYNC))
+        return EXIT_QUEUES_NOT_CREATED;
     int service_present = batch_service_present();
     if (!service_present)
         warn_missing_service((uint32_t)time(nullptr));
@@ -192,6 +195,6 @@ int run_windowless(RunMode mode)
     write_report(mode, service_present, report);
     // In a batch job the library closes the runtime's descriptors before it
     // disconnects, standard output among them: nothing is written after it.
-    ZYNMOUNT_unmount_all();
+    zynmount_unmount_all();
     return exit_code;
 }

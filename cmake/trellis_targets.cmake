@@ -139,6 +139,7 @@ function(trellis_copy_beside program dll)
   add_custom_command(TARGET ${program} POST_BUILD
     COMMAND ${CMAKE_COMMAND} -E make_directory ${destination}
     COMMAND ${CMAKE_COMMAND} -E copy_if_different $<TARGET_FILE:${dll}> ${destination})
+  add_dependencies(${program} ${dll})
 endfunction()
 
 # Our DLLs start without libgcc's frame registration (crtbegin.o, crtend.o):

@@ -30,6 +30,16 @@ void error_text(DWORD code, char *text, size_t size)
         snprintf(text, size, "system error %lu", (unsigned long)code);
 }
 
+void error_sentence(DWORD code, char *text, size_t size)
+{
+    error_text(code, text, size);
+    size_t length = strlen(text);
+    if (length > 0 && text[length - 1] != '.' && length + 1 < size) {
+        text[length] = '.';
+        text[length + 1] = '\0';
+    }
+}
+
 void status_text(LONG status, char *text, size_t size)
 {
     char reason[512];

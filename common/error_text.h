@@ -14,6 +14,10 @@ void system_message(DWORD code, char *text, size_t size);
 // message that gives a reason; "system error <n>" when the system has none.
 void error_text(DWORD code, char *text, size_t size);
 
+// The same ending with a full stop, as most of the system's texts do, for
+// a reason followed by further sentences.
+void error_sentence(DWORD code, char *text, size_t size);
+
 // A status with the system's text for it: "status 87: The parameter is
 // incorrect.", as reports give a refusal.
 void status_text(LONG status, char *text, size_t size);

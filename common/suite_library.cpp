@@ -4,6 +4,7 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "common/program_directory.h"
 #include "common/text_copy.h"
 
 namespace {
@@ -16,21 +17,6 @@ struct SearchSpace {
     LibraryDirectories dirs;
     char path_value[PATH_VALUE_SIZE];
 };
-
-// The program's own directory: its file name without the last component.
-void program_directory(char *dir, size_t size)
-{
-    DWORD length = GetModuleFileNameA(nullptr, dir, (DWORD)size);
-    if (length == 0 || length >= size) {
-        dir[0] = '\0';
-        return;
-    }
-    char *slash = strrchr(dir, '\\');
-    if (slash == nullptr)
-        dir[0] = '\0';
-    else
-        slash[1] = '\0';
-}
 
 void system_directories(char *system_dir, char *windows_dir, UINT size)
 {

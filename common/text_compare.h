@@ -3,6 +3,8 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
+#include <cstring>
 
 // c with the letters a to z upper-cased: the one case folding of the program.
 inline char fold_ascii(char c)
@@ -28,8 +30,17 @@ inline int same_nocase(const char *a, size_t a_length, const char *b, size_t b_l
     if (a_length != b_length)
         return 0;
     // Most keys are written as the catalogue writes them: bytes that are
-    // equal need no folding.
-    for (size_t i = 0; i < a_length; i++) {
+    // equal need no folding, and are compared four at a time.
+    size_t i = 0;
+    for (; i + 4 <= a_length; i += 4) {
+        uint32_t a_word;
+        uint32_t b_word;
+        memcpy(&a_word, a + i, 4);
+        memcpy(&b_word, b + i, 4);
+        if (a_word != b_word)
+            break;
+    }
+    for (; i < a_length; i++) {
         if (a[i] != b[i] && fold_ascii(a[i]) != fold_ascii(b[i]))
             return 0;
     }

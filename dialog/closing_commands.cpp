@@ -5,9 +5,9 @@
 #include "common/program_instance.h"
 #include "common/resource_ids.h"
 #include "common/system_calls.h"
+#include "common/zynmount_binding.h"
 #include "dialog/dialog_commands.h"
 #include "dialog/main_dialog.h"
-#include "mount/zynmount.h"
 #include "store/queue_list_file.h"
 
 namespace {
@@ -58,7 +58,7 @@ void close_dialog(HWND window, int end_code)
     for (int descriptor = FIRST_DESCRIPTOR_CLOSED; descriptor <= LAST_DESCRIPTOR_CLOSED;
          descriptor++)
         system_calls.close_descriptor(descriptor);
-    ZYNMOUNT_unmount_all();
+    zynmount_unmount_all();
 }
 
 INT_PTR on_ok(HWND window)

@@ -1,6 +1,7 @@
 #include "mount/mount_calls.h"
 
 #include "common/runtime_descriptor.h"
+#include "mount/message_box.h"
 #include "mount/network_calls.h"
 
 namespace {
@@ -17,7 +18,7 @@ const MountCalls REAL_CALLS = {
     GetLogicalDrives,
     GetDriveTypeA,
     Sleep,
-    MessageBoxA,
+    show_message_box,
     close_runtime_descriptor,
 };
 

@@ -6,7 +6,8 @@
 #   product code  from the version alone: every build of one version is the
 #                 same product to Windows Installer, which then never
 #                 installs it twice (see trellis.wxs);
-#   package code  from the version and the packaged bytes.
+#   package code  from the version and the packaged bytes;
+# and the uninstall entry's EstimatedSize, the KiB the installed files take.
 # Usage: make_msi.sh WXS FILES_DIR VERSION UNIX_TIME OUT_MSI
 # FILES_DIR holds trellis.exe, zynmount.dll, README.txt and trellis.ico.
 set -euo pipefail
@@ -36,7 +37,10 @@ content=$(cd "$work" && sha256sum trellis.exe zynmount.dll README.txt trellis.ic
           cut -d' ' -f1 | tr -d '\n')
 package_code=$(uuid_of "trellis package $version $content")
 
+installed_bytes=$(cd "$work" && cat trellis.exe zynmount.dll README.txt | wc -c)
+estimated_size=$(( (installed_bytes + 1023) / 1024 ))
+
 (cd "$work" && TZ=UTC wixl -a x86 -D Version="$version" -D ProductCode="$product_code" \
-  -o "$work/package.msi" "$wxs")
+  -D EstimatedSize="$estimated_size" -o "$work/package.msi" "$wxs")
 "$python" "$here/msi_summary.py" "$work/package.msi" "$package_code" "$epoch"
 mv "$work/package.msi" "$out"

@@ -85,15 +85,24 @@ shortcuts() {
   find "$prefix/drive_c/ProgramData" "$prefix/drive_c/users" -path '*Start Menu/Programs/*' \
        -name 'ZYN Queue Creation.lnk' 2>/dev/null
 }
+# The KiB the three installed files take, rounded up.
+installed_kib=$(( ($(cat "$stage/trellis.exe" "$stage/zynmount.dll" "$stage/README.txt" | wc -c) +
+                   1023) / 1024 ))
 # The uninstall entry and the shortcut of an installation in directory
-# (a Windows path): the entry names the directory and the product's icon,
-# which the installer keeps; the one shortcut leads to trellis.exe there.
+# (a Windows path): the entry names the directory, the icon in trellis.exe
+# there and the installed files' size, and the product's icon, which the
+# installer keeps; the one shortcut leads to trellis.exe there.
 registered_with() {
-  local dir=$1 code entry icon links
+  local dir=$1 code entry icon links size
   code=$(installed | head -n 1 | cut -d' ' -f1)
   entry=$(reg query "$uninstall_key\\$code" 2>/dev/null | tr -d '\r')
   grep -qF "InstallLocation    REG_SZ    $dir\\" <<<"$entry" ||
     fail "the uninstall entry's InstallLocation is not $dir\\: $(grep InstallLocation <<<"$entry")"
+  grep -qxF "    DisplayIcon    REG_SZ    $dir\\trellis.exe,0" <<<"$entry" ||
+    fail "the uninstall entry's DisplayIcon is not $dir\\trellis.exe,0: $(grep DisplayIcon <<<"$entry")"
+  size=$(awk '$1 == "EstimatedSize" && $2 == "REG_DWORD" { print $3 }' <<<"$entry")
+  [ -n "$size" ] && [ "$((size))" = "$installed_kib" ] ||
+    fail "the uninstall entry's EstimatedSize is not $installed_kib KiB: ${size:-none}"
   icon=$(wine reg query 'HKLM\Software\Classes\Installer\Products' /s 2>/dev/null | tr -d '\r' |
          awk '$1 == "ProductIcon" { $1 = $2 = ""; sub(/^ +/, ""); print }' | head -n 1)
   { [ -n "$icon" ] && [ -s "$(winepath -u "$icon" 2>/dev/null)" ]; } ||

@@ -8,6 +8,7 @@
 
 #include "common/registry_key.h"
 #include "common/system_calls.h"
+#include "products/ansi_characters.h"
 #include "products/installation_text.h"
 #include "products/registry_values.h"
 
@@ -45,6 +46,13 @@ int file_exists(const char *path)
     return _access(path, 0) == 0;
 }
 
+// The lead bytes of the ANSI code page, from kernel32 rather than through
+// CharNextA, which would load the window system for a run without windows.
+bool ansi_lead_byte(unsigned char byte)
+{
+    return IsDBCSLeadByte(byte) != 0;
+}
+
 }  // namespace
 
 int reg_find_value(const char *key_path, const char *value_name, char *data, DWORD *data_size)
@@ -76,11 +84,7 @@ int reg_find_value(const char *key_path, const char *value_name, char *data, DWO
 
 void dir_add_backslash(char *dir, size_t dir_size)
 {
-    const char *last = nullptr;
-    for (const char *p = dir; *p != '\0'; p = CharNextA(p))
-        last = p;
-    int ends_with_backslash = last != nullptr && *last == '\\' && CharNextA(last) == last + 1;
-    if (ends_with_backslash)
+    if (ends_with_backslash_character(dir, ansi_lead_byte))
         return;
     size_t length = strlen(dir);
     if (length + 1 < dir_size) {

@@ -8,7 +8,7 @@
 #include "common/suite_library.h"
 #include "common/system_calls.h"
 #include "common/text_copy.h"
-#include "mount/zynmount.h"
+#include "common/zynmount_binding.h"
 
 namespace {
 
@@ -40,7 +40,7 @@ int mount_project_directory(const char *address, const char *file, char *directo
                             size_t message_size)
 {
     const char *failure = nullptr;
-    int mounted = ZYNMOUNT_filesystem_mount(address, file, directory, &failure);
+    int mounted = zynmount_filesystem_mount(address, file, directory, &failure);
     copy_text(message, message_size, "");
     if (!mounted) {
         if (failure == nullptr)

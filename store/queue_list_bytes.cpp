@@ -77,39 +77,100 @@ size_t copy_until_line_feed(char *to, const char *from, size_t n)
     return k;
 }
 
-// A carriage return counts as an ordinary byte unless a line feed follows
-// it; one at the end of what is taken waits for the next byte.
+// Where the first line feed is among the n bytes at from (n when there is
+// none): eight bytes at a time, then four, as above.
+size_t find_line_feed(const char *from, size_t n)
+{
+    size_t k = 0;
+    for (; k + 8 <= n; k += 8) {
+        uint32_t low;
+        uint32_t high;
+        memcpy(&low, from + k, 4);
+        memcpy(&high, from + k + 4, 4);
+        low ^= LINE_FEEDS;
+        high ^= LINE_FEEDS;
+        if ((((low - ONES) & ~low) | ((high - ONES) & ~high)) & HIGH_BITS)
+            break;
+    }
+    for (; k + 4 <= n; k += 4) {
+        uint32_t word;
+        memcpy(&word, from + k, 4);
+        uint32_t feeds = word ^ LINE_FEEDS;
+        if (((feeds - ONES) & ~feeds & HIGH_BITS) != 0)
+            break;
+    }
+    while (k < n && from[k] != '\n')
+        k++;
+    return k;
+}
+
+// One step through the line buffer: the bytes from i up to the next line
+// feed, or as many as the piece has room for; answers where it stopped. A
+// carriage return counts as an ordinary byte unless a line feed follows it;
+// one at the end of the bytes waits for the next byte.
+size_t buffered_step(QueueListSplitter *splitter, const char *data, size_t size, size_t i)
+{
+    if (splitter->carriage_return) {
+        splitter->carriage_return = false;
+        if (data[i] != '\n')
+            put_byte(splitter, '\r');
+    }
+    size_t take = size - i;
+    if (take > PIECE_SIZE - splitter->used)
+        take = PIECE_SIZE - splitter->used;
+    char *line = splitter->line + splitter->used;
+    size_t run = copy_until_line_feed(line, data + i, take);
+    if (run < take) {
+        bool dropped = run > 0 && line[run - 1] == '\r';
+        splitter->used += dropped ? run - 1 : run;
+        put_byte(splitter, '\n');
+        return i + run + 1;
+    }
+    if (line[take - 1] == '\r') {
+        splitter->carriage_return = true;
+        splitter->used += take - 1;
+    } else {
+        splitter->used += take;
+        if (splitter->used == PIECE_SIZE)
+            end_piece(splitter);
+    }
+    return i + take;
+}
+
+// A whole line, line feed included, judged where it lies, in the pieces a
+// text-mode read gives. Its carriage return before the line feed stays: the
+// judging takes a line end with or without it alike (both are control
+// characters at the end of a word or a value, and a line end either way),
+// so only the pieces' lengths count it out.
+void judge_line_in_place(QueueListSplitter *splitter, const char *line, size_t length)
+{
+    size_t text_length = length >= 2 && line[length - 2] == '\r' ? length - 1 : length;
+    while (text_length > PIECE_SIZE) {
+        judge_queue_list_line(&splitter->judge, line, PIECE_SIZE);
+        line += PIECE_SIZE;
+        length -= PIECE_SIZE;
+        text_length -= PIECE_SIZE;
+    }
+    judge_queue_list_line(&splitter->judge, line, length);
+}
+
+// A piece begun in an earlier block is finished in the line buffer; the
+// whole lines that follow are judged in the block itself, without a copy;
+// the rest, a line without its end yet, waits in the line buffer.
 void feed_text(QueueListSplitter *splitter, const char *data, size_t size)
 {
     size_t i = 0;
+    while (i < size && (splitter->used > 0 || splitter->carriage_return))
+        i = buffered_step(splitter, data, size, i);
     while (i < size) {
-        if (splitter->carriage_return) {
-            splitter->carriage_return = false;
-            if (data[i] != '\n')
-                put_byte(splitter, '\r');
-        }
-        size_t take = size - i;
-        if (take > PIECE_SIZE - splitter->used)
-            take = PIECE_SIZE - splitter->used;
-        char *line = splitter->line + splitter->used;
-        size_t run = copy_until_line_feed(line, data + i, take);
-        if (run < take) {
-            bool dropped = run > 0 && line[run - 1] == '\r';
-            splitter->used += dropped ? run - 1 : run;
-            i += run + 1;
-            put_byte(splitter, '\n');
-            continue;
-        }
-        i += take;
-        if (line[take - 1] == '\r') {
-            splitter->carriage_return = true;
-            splitter->used += take - 1;
-        } else {
-            splitter->used += take;
-            if (splitter->used == PIECE_SIZE)
-                end_piece(splitter);
-        }
+        size_t run = find_line_feed(data + i, size - i);
+        if (run == size - i)
+            break;
+        judge_line_in_place(splitter, data + i, run + 1);
+        i += run + 1;
     }
+    while (i < size)
+        i = buffered_step(splitter, data, size, i);
 }
 
 // Takes bytes into the opening until it shows what it is; answers how many

@@ -2,6 +2,7 @@
 // headers, node lines and queue lines, with their values.
 #include "store/queue_list_lines.h"
 
+#include <cstdint>
 #include <cstring>
 
 #include "common/text_compare.h"
@@ -23,11 +24,28 @@ struct Piece {
     size_t length;
 };
 
+const uint32_t ONES = 0x01010101u;
+const uint32_t HIGH_BITS = 0x80808080u;
+
+// Whether any of the four bytes of word is 0.
+bool has_zero_byte(uint32_t word)
+{
+    return ((word - ONES) & ~word & HIGH_BITS) != 0;
+}
+
 // The number of characters before the first stop character or the end of
-// the piece; a plain loop is faster than memchr on these short lines.
+// the piece. Four bytes at a time while none of them is the stop: the
+// runtime's memchr takes one byte at a time, and costs a call.
 size_t span_until(Piece piece, char stop)
 {
+    const uint32_t stops = ONES * static_cast<unsigned char>(stop);
     size_t length = 0;
+    for (; length + 4 <= piece.length; length += 4) {
+        uint32_t word;
+        memcpy(&word, piece.text + length, 4);
+        if (has_zero_byte(word ^ stops))
+            break;
+    }
     while (length < piece.length && piece.text[length] != stop)
         length++;
     return length;
@@ -117,7 +135,16 @@ int take_value(bool has_rest, Piece rest, char *value)
     char first = rest.text[0];
     if (first == '#' || first == ';' || is_control(first))
         return 1;
+    // The word's end, four bytes at a time while they hold neither a blank
+    // nor a NUL.
+    const uint32_t blanks = ONES * ' ';
     size_t word = 0;
+    for (; word + 4 <= rest.length; word += 4) {
+        uint32_t bytes;
+        memcpy(&bytes, rest.text + word, 4);
+        if (has_zero_byte(bytes) || has_zero_byte(bytes ^ blanks))
+            break;
+    }
     bool nul = false;
     for (; word < rest.length && rest.text[word] != ' '; word++)
         nul = nul || rest.text[word] == '\0';

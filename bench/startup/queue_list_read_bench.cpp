@@ -1,4 +1,5 @@
-// queue.lst of 20 MiB under Wine, through the functions trellis itself runs:
+// queue.lst of 1 KiB, 1 MiB and 20 MiB under Wine, through the functions
+// trellis itself runs:
 // - the start-up look (what read_queue_list does: take_queue_list_snapshot
 //   with the splitter, which keeps the bytes and fills queue_config), against
 //   ReadFile and memchr over the same file in blocks of 16 KiB, the least a
@@ -7,7 +8,9 @@
 //   CopyFileA of the same file, the least a program can do to read the old
 //   file and write a new one.
 // Each pair alternates, after warm-up rounds that bring the file into the
-// cache; the ratios are taken pair by pair.
+// cache; the ratios are taken pair by pair. The file is written back after
+// each save and flushed to the disk, outside the timing, so that the next
+// save's own flush does not wait for the benchmark's writing.
 // Usage: queue_list_read_bench [ROUNDS]   (default 30)
 #include <windows.h>
 
@@ -27,20 +30,21 @@
 
 namespace {
 
-const size_t FILE_SIZE = 20 * 1024 * 1024;
+const size_t FILE_SIZES[] = {1024, 1024 * 1024, 20 * 1024 * 1024};
 const DWORD BLOCK_SIZE = 16384;
 const int WARM_UP_ROUNDS = 3;
 
 // The sample's lines, repeated up to the size.
-std::string sample_bytes()
+std::string sample_bytes(size_t size)
 {
     std::string bytes;
-    while (bytes.size() < FILE_SIZE)
+    while (bytes.size() < size)
         bytes.append(QUEUE_LIST_SAMPLE, sizeof QUEUE_LIST_SAMPLE - 1);
-    bytes.resize(FILE_SIZE);
+    bytes.resize(size);
     return bytes;
 }
 
+// The file made anew with the bytes, on the disk when it returns.
 bool write_file(const std::string &path, const std::string &bytes)
 {
     HANDLE file = CreateFileA(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS,
@@ -48,9 +52,21 @@ bool write_file(const std::string &path, const std::string &bytes)
     if (file == INVALID_HANDLE_VALUE)
         return false;
     DWORD written = 0;
-    BOOL ok = WriteFile(file, bytes.data(), (DWORD)bytes.size(), &written, nullptr);
+    BOOL ok = WriteFile(file, bytes.data(), (DWORD)bytes.size(), &written, nullptr) &&
+              FlushFileBuffers(file);
     CloseHandle(file);
     return ok && written == bytes.size();
+}
+
+// Sizes as the lines show them: 1 KiB, 20 MiB.
+std::string size_text(size_t size)
+{
+    char text[32];
+    if (size >= 1024 * 1024)
+        snprintf(text, sizeof text, "%u MiB", (unsigned)(size >> 20));
+    else
+        snprintf(text, sizeof text, "%u KiB", (unsigned)(size >> 10));
+    return text;
 }
 
 // The line feeds of the file; -1 when it cannot be read.
@@ -106,7 +122,8 @@ double time_copy(const char *from, const char *to, bool *ok)
     return ms;
 }
 
-// The save over the file as seen read it; the file is written back after.
+// The save over the file as seen read it; the file is written back after,
+// and flushed.
 double time_save(const std::string &path, const std::string &bytes, const QueueListSnapshot &seen,
                  bool *ok)
 {
@@ -134,23 +151,15 @@ void print_ratio(const char *label, std::vector<double> values, const char *mean
            quantile(values, 0.25), quantile(values, 0.75), meaning);
 }
 
-}  // namespace
-
-int main(int argc, char **argv)
+// The rounds at one size; false when the file could not be written, read,
+// copied or saved.
+bool measure(size_t size, int rounds, const std::string &path)
 {
-    int rounds = argc > 1 ? atoi(argv[1]) : 30;
-    if (rounds < 1) {
-        fprintf(stderr, "usage: queue_list_read_bench [ROUNDS]\n");
-        return 2;
-    }
-    char dir[MAX_PATH];
-    GetTempPathA(sizeof dir, dir);
-    std::string path = std::string(dir) + "queue-list-read-bench.lst";
     std::string copy = path + ".copy";
-    std::string bytes = sample_bytes();
+    std::string bytes = sample_bytes(size);
     if (!write_file(path, bytes)) {
         fprintf(stderr, "cannot write %s\n", path.c_str());
-        return 1;
+        return false;
     }
     QueueListSnapshot seen = {};
     std::vector<double> baseline, look, look_speed, copying, saving, save_time;
@@ -161,8 +170,8 @@ int main(int argc, char **argv)
         bool saved = false;
         double b = time_baseline(path.c_str(), &lines);
         double l = time_look(path.c_str(), &seen);
-        double c = time_copy(path.c_str(), copy.c_str(), &copied);
         double s = time_save(path, bytes, seen, &saved);
+        double c = time_copy(path.c_str(), copy.c_str(), &copied);
         ok = copied && saved && seen.found == QUEUE_LIST_READ && lines > 0;
         if (i < 0)
             continue;
@@ -176,17 +185,40 @@ int main(int argc, char **argv)
     release_queue_list_snapshot(&seen);
     DeleteFileA(path.c_str());
     if (!ok) {
-        fprintf(stderr, "the file could not be read, copied or saved\n");
-        return 1;
+        fprintf(stderr, "the file of %s could not be read, copied or saved\n",
+                size_text(size).c_str());
+        return false;
     }
-    printf("queue.lst of %u MiB, %lld lines: %d rounds after %d warm-up rounds\n",
-           (unsigned)(FILE_SIZE >> 20), lines, rounds, WARM_UP_ROUNDS);
+    std::string at = " at " + size_text(size);
+    printf("queue.lst of %s, %lld lines: %d rounds after %d warm-up rounds\n",
+           size_text(size).c_str(), lines, rounds, WARM_UP_ROUNDS);
     print_row("ReadFile + memchr", baseline, " ms");
     print_row("start-up look", look, " ms");
     print_row("CopyFileA", copying, " ms");
     print_row("save_queue_list_file", saving, " ms");
-    print_ratio("start-up look against ReadFile + memchr", look_speed,
+    print_ratio(("start-up look against ReadFile + memchr" + at).c_str(), look_speed,
                 "its speed (ReadFile + memchr time / start-up look time)");
-    print_ratio("save against CopyFileA", save_time, "its time (save time / CopyFileA time)");
+    print_ratio(("save against CopyFileA" + at).c_str(), save_time,
+                "its time (save time / CopyFileA time)");
+    fflush(stdout);
+    return true;
+}
+
+}  // namespace
+
+int main(int argc, char **argv)
+{
+    int rounds = argc > 1 ? atoi(argv[1]) : 30;
+    if (rounds < 1) {
+        fprintf(stderr, "usage: queue_list_read_bench [ROUNDS]\n");
+        return 2;
+    }
+    char dir[MAX_PATH];
+    GetTempPathA(sizeof dir, dir);
+    std::string path = std::string(dir) + "queue-list-read-bench.lst";
+    for (size_t size : FILE_SIZES) {
+        if (!measure(size, rounds, path))
+            return 1;
+    }
     return 0;
 }

@@ -5,6 +5,7 @@
 # prefix gets a fresh wineserver of its own for the run, ended afterwards:
 # a server that has seen thousands of starts is slower, and the figures
 # would drift with its age.
+# Then the parts of trellis's start-up, each timed in as many fresh processes.
 # Usage: bench/startup/run.sh [PAIRS]   (default 100)
 set -uo pipefail
 
@@ -15,7 +16,7 @@ source scripts/jobs.sh
 pairs=${1:-100}
 cmake --preset windows >/dev/null || exit 1
 cmake --build --preset windows -j "$jobs" --target trellis zynmount jobvex velmora2 bare_dialog \
-  exit_at_once startup_bench >/dev/null || { echo "bench: the build failed" >&2; exit 1; }
+  exit_at_once startup_bench startup_parts >/dev/null || { echo "bench: the build failed" >&2; exit 1; }
 
 prefix=$root/build/bench-startup/wineprefix
 bash scripts/sample-workstation.sh "$prefix" "$root/build/windows" null || exit 1
@@ -24,8 +25,9 @@ wineserver -k 2>/dev/null
 wineserver -w
 start_sample_server
 trap 'wineserver -k 2>/dev/null' EXIT
-for program in bare_dialog exit_at_once; do
+for program in bare_dialog exit_at_once startup_parts; do
   cp "$root/build/windows/bench/startup/$program.exe" "$prefix/drive_c/ZYN/trellis/"
 done
 
-wine "$root/build/windows/bench/startup/startup_bench.exe" "$pairs" 'C:\ZYN\trellis'
+wine "$root/build/windows/bench/startup/startup_bench.exe" "$pairs" 'C:\ZYN\trellis' || exit 1
+wine 'C:\ZYN\trellis\startup_parts.exe' "$pairs"

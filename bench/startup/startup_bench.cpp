@@ -1,4 +1,4 @@
-// Start-up benchmark, two comparisons of whole processes, each made of
+// Start-up benchmark, three comparisons of whole processes, each made of
 // alternating pairs after a warm-up, so that both programs of a pair meet the
 // same machine:
 // - trellis.exe from CreateProcessA until its main dialog is on screen and
@@ -6,8 +6,11 @@
 //   the same template ("-main"); each start ends with Cancel, which changes
 //   nothing;
 // - "trellis.exe -q" on a workstation where no installed product lacks a
-//   queue, until it has ended with exit code 4, against exit_at_once.exe.
-//   The queues this needs are added for that part and removed afterwards.
+//   queue, until it has ended with exit code 4, against exit_at_once.exe;
+// - "trellis.exe -list" on that workstation, until it has ended, against
+//   reg.exe listing the same queue keys with their values ("reg query ...
+//   /s"), both writing to a file, as a script that collects them would.
+// The queues the last two need are added for them and removed afterwards.
 // Usage: startup_bench PAIRS DIRECTORY (the directory holds the three
 // programs; each is started in it, on the workstation that the prefix holds).
 #include <windows.h>
@@ -24,6 +27,7 @@
 #include "tests/e2e/driver/dialog_controls.h"
 #include "tests/e2e/driver/launch.h"
 #include "tests/e2e/driver/user_actions.h"
+#include "tests/e2e/driver/workstation.h"
 
 namespace {
 
@@ -40,6 +44,7 @@ struct Subject {
     std::string arguments;
     std::string caption;
     DWORD exit_code;
+    std::string output_file;  // made anew for its standard output; "" for none
 };
 
 // Milliseconds from CreateProcessA until the subject is ready or has ended;
@@ -47,7 +52,7 @@ struct Subject {
 double time_start(const Subject &subject)
 {
     std::string directory = subject.program.substr(0, subject.program.find_last_of('\\') + 1);
-    LaunchRequest request{subject.program, subject.arguments, directory, {}, ""};
+    LaunchRequest request{subject.program, subject.arguments, directory, {}, subject.output_file};
     ProgramRun run;
     ScreenUser user;
     DWORD error = 0;
@@ -122,6 +127,29 @@ bool compare(const char *title, const Subject &baseline, const Subject &subject,
     return true;
 }
 
+// The queue keys the workstation holds.
+int queue_key_count()
+{
+    HKEY queues;
+    if (RegOpenKeyExA(HKEY_LOCAL_MACHINE, QUEUES_KEY, 0, KEY_READ, &queues) != ERROR_SUCCESS)
+        return 0;
+    DWORD count = 0;
+    if (RegQueryInfoKeyA(queues, nullptr, nullptr, nullptr, &count, nullptr, nullptr, nullptr,
+                         nullptr, nullptr, nullptr, nullptr) != ERROR_SUCCESS)
+        count = 0;
+    RegCloseKey(queues);
+    return (int)count;
+}
+
+std::string system_program(const char *name)
+{
+    char dir[MAX_PATH] = "";
+    UINT length = GetSystemDirectoryA(dir, sizeof dir);
+    if (length == 0 || length >= sizeof dir)
+        return name;
+    return std::string(dir) + "\\" + name;
+}
+
 }  // namespace
 
 int main(int argc, char **argv)
@@ -133,10 +161,21 @@ int main(int argc, char **argv)
     int pairs = atoi(argv[1]);
     std::string dir = std::string(argv[2]) + "\\";
     const char *caption = "ZYN Queue Creation";
-    Subject bare{"bare_dialog.exe -main", dir + "bare_dialog.exe", "-main", caption, CANCEL_CODE};
-    Subject trellis{"trellis.exe", dir + "trellis.exe", "", caption, CANCEL_CODE};
-    Subject at_once{"exit_at_once.exe", dir + "exit_at_once.exe", "", "", 0};
-    Subject quiet{"trellis.exe -q", dir + "trellis.exe", "-q", "", NOTHING_TO_DO_CODE};
+    Subject bare{
+        "bare_dialog.exe -main", dir + "bare_dialog.exe", "-main", caption, CANCEL_CODE, ""};
+    Subject trellis{"trellis.exe", dir + "trellis.exe", "", caption, CANCEL_CODE, ""};
+    Subject at_once{"exit_at_once.exe", dir + "exit_at_once.exe", "", "", 0, ""};
+    Subject quiet{"trellis.exe -q", dir + "trellis.exe", "-q", "", NOTHING_TO_DO_CODE, ""};
+    char temp[MAX_PATH] = "";
+    GetTempPathA(sizeof temp, temp);
+    std::string output = std::string(temp) + "startup-bench-output.txt";
+    Subject reg_query{"reg query of the keys",
+                      system_program("reg.exe"),
+                      std::string("query \"HKLM\\") + QUEUES_KEY + "\" /s",
+                      "",
+                      0,
+                      output};
+    Subject listing{"trellis.exe -list", dir + "trellis.exe", "-list", "", 0, output};
 
     // Queues left by an interrupted run would leave trellis nothing to do.
     remove_added_queues();
@@ -148,6 +187,12 @@ int main(int argc, char **argv)
         return 1;
     }
     bool done = compare("-q with nothing to do, until the end", at_once, quiet, pairs);
+    if (done) {
+        std::string title = "-list against reg query of the same " +
+                            std::to_string(queue_key_count()) + " keys, until the end";
+        done = compare(title.c_str(), reg_query, listing, pairs);
+    }
     remove_added_queues();
+    DeleteFileA(output.c_str());
     return done ? 0 : 1;
 }

@@ -1,7 +1,9 @@
 // Where trellis.exe takes the suite's libraries from: never from the current
 // directory (which can be a project's network drive) nor from a relative
 // PATH entry, even when a library of the right name lies there; from its own
-// directory, or else from an absolute PATH entry.
+// directory, or else from an absolute PATH entry. zynmount.dll, its own
+// library, only from its own directory.
+#include <algorithm>
 #include <cstdio>
 
 #include "common/resource_ids.h"
@@ -44,11 +46,12 @@ protected:
             EXPECT_FALSE(file_exists(dir + name + ".loaded")) << "loaded: " << dir << name;
     }
 
-    void start_trellis(int libraries, const std::string &address, const std::string &path)
+    void start_trellis(int libraries, const std::string &address, const std::string &path,
+                       const std::string &arguments = "")
     {
         std::string trellis = install_trellis(built, scratch->path() + "bin\\", libraries);
         ASSERT_FALSE(trellis.empty()) << "installing the binaries";
-        START_PROGRAM(trellis, "", current,
+        START_PROGRAM(trellis, arguments, current,
                       (std::vector<std::pair<std::string, std::string>>{{"PROJ_FILE", current},
                                                                         {"PROJ_ADDR", address},
                                                                         {"ENVIRONMENT", ""},
@@ -114,4 +117,29 @@ TEST_F(LibrarySearch, TheOnlyJobvexOnPathIsLoadedAndRelativeEntriesAreSkipped)
     create_clash_queues_on_srv1(false);
     expect_no_decoy_loaded(current);
     expect_no_decoy_loaded(current + "libs\\");
+}
+
+// With no zynmount.dll beside trellis.exe, one in the current directory and
+// on PATH is never loaded: the run says where it looked and does nothing,
+// in a box, or without windows in one line of its output.
+TEST_F(LibrarySearch, ZynmountElsewhereThanBesideTrellisIsNeverLoaded)
+{
+    ASSERT_TRUE(copy_file_to(decoy, current + "zynmount.dll"));
+    std::string path = current + ";.;" + system_path();
+    std::string looked_at =
+        "zynmount.dll could not be loaded from " + scratch->path() + "bin\\zynmount.dll: ";
+    start_trellis(WITH_BOTH | WITHOUT_ZYNMOUNT, computer_name(), path);
+    EXPECT_BOX_CONTAINING("ERROR", looked_at, IDOK);
+    EXPECT_EXIT_CODE(3u);
+
+    output_file = scratch->path() + "report.txt";
+    start_trellis(WITH_BOTH | WITHOUT_ZYNMOUNT, computer_name(), path, "-list");
+    EXPECT_EXIT_CODE(3u);
+    EXPECT_TRUE(windows_seen.empty()) << "a window: " << windows_seen[0];
+    std::string report = text_of_file(output_file);
+    EXPECT_EQ(report.rfind("ERROR: " + looked_at, 0), 0u) << report;
+    EXPECT_EQ(std::count(report.begin(), report.end(), '\n'), 1) << report;
+
+    EXPECT_FALSE(file_exists(current + "zynmount.dll.loaded")) << "the decoy was loaded";
+    EXPECT_TRUE(service_queues().empty());
 }

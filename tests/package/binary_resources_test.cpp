@@ -1,10 +1,15 @@
 // What Explorer, the file properties and Event Viewer show of the shipped
 // binaries: the application icon first, every icon's images its own, the
-// maker in the version resources, and the events' texts as written. The binaries are read as data files, never run.
+// maker in the version resources, the events' texts as written, and the
+// headers' flags that administrators' tools look for. The binaries are read
+// as data files, never run.
 #include <windows.h>
 
 #include <gtest/gtest.h>
 
+#include <cstring>
+#include <fstream>
+#include <iterator>
 #include <set>
 #include <string>
 #include <vector>
@@ -121,6 +126,41 @@ TEST(ShippedBinaries, EveryEventShowsItsLinesAsWritten)
         EXPECT_STREQ(text, lines);
     }
     FreeLibrary(module);
+}
+
+// The flags of the PE optional header of a 32-bit image file.
+::testing::AssertionResult dll_characteristics(const char *file, WORD *flags)
+{
+    std::ifstream stream(file, std::ios::binary);
+    std::string bytes((std::istreambuf_iterator<char>(stream)), std::istreambuf_iterator<char>());
+    IMAGE_DOS_HEADER dos;
+    IMAGE_NT_HEADERS32 nt;
+    if (bytes.size() < sizeof dos)
+        return ::testing::AssertionFailure() << file << " cannot be read";
+    memcpy(&dos, bytes.data(), sizeof dos);
+    if (dos.e_magic != IMAGE_DOS_SIGNATURE || (size_t)dos.e_lfanew + sizeof nt > bytes.size())
+        return ::testing::AssertionFailure() << file << " has no PE header";
+    memcpy(&nt, bytes.data() + dos.e_lfanew, sizeof nt);
+    if (nt.Signature != IMAGE_NT_SIGNATURE ||
+        nt.OptionalHeader.Magic != IMAGE_NT_OPTIONAL_HDR32_MAGIC)
+        return ::testing::AssertionFailure() << file << " is no 32-bit PE image";
+    *flags = nt.OptionalHeader.DllCharacteristics;
+    return ::testing::AssertionSuccess();
+}
+
+// Both placed anywhere and never executing data; the program also aware of
+// Terminal Services, so that a session host runs it without the
+// compatibility shims for programs that are not.
+TEST(ShippedBinaries, HeadersCarryTheFlagsAdministratorsLookFor)
+{
+    const WORD protections =
+        IMAGE_DLLCHARACTERISTICS_DYNAMIC_BASE | IMAGE_DLLCHARACTERISTICS_NX_COMPAT;
+    WORD flags = 0;
+    ASSERT_TRUE(dll_characteristics(TRELLIS_EXE, &flags));
+    EXPECT_EQ(flags & protections, protections) << std::hex << flags;
+    EXPECT_TRUE(flags & IMAGE_DLLCHARACTERISTICS_TERMINAL_SERVER_AWARE) << std::hex << flags;
+    ASSERT_TRUE(dll_characteristics(ZYNMOUNT_DLL, &flags));
+    EXPECT_EQ(flags & protections, protections) << std::hex << flags;
 }
 
 }  // namespace

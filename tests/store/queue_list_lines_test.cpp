@@ -199,6 +199,22 @@ TEST_P(QueueListReader, GivesTheSameNodesFedByteByByte)
     expect_nodes(GetParam().nodes);
 }
 
+// Every line end written as CR LF, as the target's text mode writes it:
+// the whole lines of a block are judged where they lie, their carriage
+// return included, which must change nothing.
+TEST_P(QueueListReader, GivesTheSameNodesWithCrLfLineEnds)
+{
+    std::string text;
+    for (char c : GetParam().text) {
+        if (c == '\n')
+            text += '\r';
+        text += c;
+    }
+    transfer_queue_config(CONFIG_LOAD, PRODUCT_ALL, nullptr, nullptr);
+    read_queue_list_bytes(text.data(), text.size());
+    expect_nodes(GetParam().nodes);
+}
+
 namespace {
 
 // What a text-mode stream and fgets with the reader's buffer would hand the

@@ -190,8 +190,9 @@ BuiltBinaries built_binaries()
 std::string install_trellis(const BuiltBinaries &built, const std::string &dir, int libraries)
 {
     CreateDirectoryA(dir.c_str(), nullptr);
-    bool done = copy_file_to(built.trellis, dir + "trellis.exe") &&
-                copy_file_to(built.zynmount, dir + "zynmount.dll");
+    bool done = copy_file_to(built.trellis, dir + "trellis.exe");
+    if (!(libraries & WITHOUT_ZYNMOUNT))
+        done = done && copy_file_to(built.zynmount, dir + "zynmount.dll");
     if (libraries & WITH_JOBVEX)
         done = done && copy_file_to(built.jobvex, dir + "jobvex.dll");
     if (libraries & WITH_VELMORA2)

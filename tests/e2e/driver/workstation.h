@@ -79,10 +79,12 @@ BuiltBinaries built_binaries();
 enum Library {
     WITH_JOBVEX = 1,
     WITH_VELMORA2 = 2,
-    WITH_BOTH = 3
+    WITH_BOTH = 3,
+    WITHOUT_ZYNMOUNT = 4
 };
-// Copies trellis.exe and zynmount.dll, and the stand-ins chosen, into dir;
-// returns the path of the copied trellis.exe, "" on failure.
+// Copies trellis.exe and zynmount.dll (unless WITHOUT_ZYNMOUNT), and the
+// stand-ins chosen, into dir; returns the path of the copied trellis.exe, ""
+// on failure.
 std::string install_trellis(const BuiltBinaries &built, const std::string &dir, int libraries);
 
 // The host path of a file that the build tree names with a Unix path, as
