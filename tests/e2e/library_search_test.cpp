@@ -133,12 +133,16 @@ TEST_F(LibrarySearch, ZynmountElsewhereThanBesideTrellisIsNeverLoaded)
     EXPECT_EXIT_CODE(3u);
 
     output_file = scratch->path() + "report.txt";
+    error_file = scratch->path() + "errors.txt";
     start_trellis(WITH_BOTH | WITHOUT_ZYNMOUNT, computer_name(), path, "-list");
     EXPECT_EXIT_CODE(3u);
     EXPECT_TRUE(windows_seen.empty()) << "a window: " << windows_seen[0];
-    std::string report = text_of_file(output_file);
-    EXPECT_EQ(report.rfind("ERROR: " + looked_at, 0), 0u) << report;
-    EXPECT_EQ(std::count(report.begin(), report.end(), '\n'), 1) << report;
+    EXPECT_EQ(text_of_file(output_file), "");
+    // The run's first line, then the one that says where it looked.
+    std::string messages = text_of_file(error_file);
+    size_t second = messages.find('\n') + 1;
+    EXPECT_EQ(messages.find("ERROR: " + looked_at, second), second) << messages;
+    EXPECT_EQ(std::count(messages.begin(), messages.end(), '\n'), 2) << messages;
 
     EXPECT_FALSE(file_exists(current + "zynmount.dll.loaded")) << "the decoy was loaded";
     EXPECT_TRUE(service_queues().empty());

@@ -152,7 +152,7 @@ protected:
 }  // namespace
 
 // In order on one workstation: -apply creates the missing queues, after
-// which -sync and -q have nothing to do.
+// which -sync, -check and -q have nothing to do.
 TEST_F(LoadedModules, RunsWithoutWindowsLoadNoWindowLibrary)
 {
     struct Case {
@@ -161,7 +161,7 @@ TEST_F(LoadedModules, RunsWithoutWindowsLoadNoWindowLibrary)
         bool binds_zynmount;
     };
     const Case cases[] = {
-        {"-list", 0, true}, {"-apply", 0, true}, {"-sync", 4, true},
+        {"-list", 0, true}, {"-apply", 0, true}, {"-sync", 0, true},      {"-check", 0, true},
         {"-q", 4, true},    {"-?", 0, false},    {"-list now", 5, false},
     };
     output_file = scratch->path() + "output.txt";
