@@ -11,7 +11,8 @@
 const int EXIT_DONE = 0;
 // The dialog's Cancel, or OK with nothing selected and leaving confirmed.
 const int EXIT_CANCELLED = 1;
-// -check: -sync would create, replace or put in service a queue.
+// -check: -sync would create, replace or put in service a queue, or finish
+// a replacement an earlier run left unfinished.
 const int EXIT_CHANGES_WAITING = 1;
 // The dialog's Exit: choices stored, no queue created.
 const int EXIT_CHOICES_KEPT = 2;

@@ -204,6 +204,17 @@ void add_report_note(ApplyReport *report, const char *text)
         snprintf(report->notes[report->note_count++], APPLY_LINE_SIZE, "%s", text);
 }
 
+void move_last_notes_first(ApplyReport *report, int count)
+{
+    static char moved[APPLY_LINE_SIZE];
+    int last = report->note_count - 1;
+    for (int i = 0; i < count && last > 0; i++) {
+        memcpy(moved, report->notes[last], APPLY_LINE_SIZE);
+        memmove(report->notes[1], report->notes[0], (size_t)last * APPLY_LINE_SIZE);
+        memcpy(report->notes[0], moved, APPLY_LINE_SIZE);
+    }
+}
+
 PlannedQueue *plan_queue(QueuePlan *plan, ProductCode code, const char *queue, const char *node,
                          PlannedAction action)
 {

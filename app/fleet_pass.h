@@ -17,14 +17,16 @@
 
 #include "app/event_log.h"
 #include "app/queue_state.h"
+#include "batch/replacement_recovery.h"
 #include "common/product_catalogue.h"
 #include "store/config_state.h"
 
 // More than the walk has queues.
 const int MAX_PLANNED = 40;
 const int MAX_APPLY_LINES = MAX_PLANNED;
-// The pass's report (a line per queue at most), its heading and a few more.
-const int MAX_REPORT_NOTES = MAX_PLANNED + 10;
+// The pass's report (a line per queue at most), its heading and a few more;
+// the replacements an earlier run left unfinished, under their heading.
+const int MAX_REPORT_NOTES = MAX_PLANNED + 10 + MAX_RECOVERY_LINES + 1;
 const size_t APPLY_LINE_SIZE = 2600;
 
 extern const char APPLY_HEADER[];
@@ -50,6 +52,10 @@ struct ApplyReport {
 void clear_report(ApplyReport *report);
 void add_report_line(ApplyReport *report, const char *text);
 void add_report_note(ApplyReport *report, const char *text);
+// Moves the last count messages before the others, in their order: what was
+// done before the run's own work, noted once that work (which starts its
+// report afresh) is done.
+void move_last_notes_first(ApplyReport *report, int count);
 
 enum PlannedAction {
     PLAN_CREATE,   // missing: the pass creates it

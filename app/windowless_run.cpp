@@ -60,33 +60,39 @@ void output_message_line(const char *line)
     output_message("\n");
 }
 
-// The replacements that an earlier run left unfinished, as messages beside
-// the table: "replacement <queue> <state>: <what>". -list and -check change
-// nothing, so they only tell of them; answers how many there are.
+// The replacements that an earlier run left unfinished, as the first
+// messages beside the table: "replacement <queue> <state>: <what>". -list
+// and -check change nothing, so they only tell of them; answers how many
+// there are.
 int note_recorded_replacements(ApplyReport *report)
 {
     static RecoveryReport recorded;
     describe_recorded_replacements(&recorded);
+    int before = report->note_count;
     for (int i = 0; i < recorded.count; i++) {
         char line[APPLY_LINE_SIZE];
         snprintf(line, sizeof line, "replacement %s %s: %s", recorded.lines[i].queue,
                  recorded.lines[i].state, recorded.lines[i].text);
         add_report_note(report, line);
     }
+    move_last_notes_first(report, report->note_count - before);
     return recorded.count;
 }
 
-// The replacements finished before the run's own work, under their heading.
+// The replacements finished before the run's own work, under their heading,
+// before the run's own messages.
 void note_recovery_lines(const RecoveryReport &recovery, ApplyReport *report)
 {
     if (recovery.count == 0)
         return;
+    int before = report->note_count;
     add_report_note(report, RECOVERY_HEADING);
     for (int i = 0; i < recovery.count; i++) {
         char line[APPLY_LINE_SIZE];
         snprintf(line, sizeof line, "%s: %s", recovery.lines[i].queue, recovery.lines[i].text);
         add_report_note(report, line);
     }
+    move_last_notes_first(report, report->note_count - before);
 }
 
 int run_list(int service_present, ApplyReport *report)

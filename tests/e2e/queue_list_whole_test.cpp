@@ -74,6 +74,7 @@ protected:
         if (HasFatalFailure())
             return;
         output_file = scratch->path() + "report.txt";
+        error_file = scratch->path() + "errors.txt";
         registry_set_dword(SETTINGS_KEY, "Keep Journal", 1);
         // ZY_Projec's queues are as queue.lst asks; ZYmodel_builder is
         // missing.
@@ -86,18 +87,22 @@ protected:
     }
 
     // trellis.exe run by a script for the project directory project_file on
-    // this machine, to its end; the report it wrote.
+    // this machine, to its end; the table it wrote without its stamp, and
+    // its messages in messages.
     std::string run_trellis(const std::string &arguments, DWORD exit_code,
                             const std::string &project_file)
     {
         start_trellis_for_project(built, arguments, WITH_BOTH, project_file, computer_name());
         EXPECT_EXIT_CODE(exit_code);
         EXPECT_TRUE(windows_seen.empty()) << "a window: " << windows_seen[0];
-        std::string report = text_of_file(output_file);
+        std::string table = unstamped(text_of_file(output_file));
+        messages = text_of_file(error_file);
         user_detach(&user);
         end_program(&run);
-        return report;
+        return table;
     }
+
+    std::string messages;
 
     // Whether a call of this ordinal reached the batch service.
     bool journal_has_ordinal(const char *ordinal)
@@ -146,21 +151,22 @@ TEST_F(QueueListWhole, NothingIsMadeWhereTheProjectDirectoryCannotBeReached)
     for (const auto &c : cases) {
         SCOPED_TRACE(c.what);
         std::string path = c.directory + "queue.lst";
-        std::string said = path + " could not be read: Its directory " + c.directory +
-                           " cannot be reached: " + c.why + "\n";
+        std::string reason = "Its directory " + c.directory + " cannot be reached: " + c.why;
+        std::string said = path + " could not be read: " + reason + "\n";
+        std::string stamp_line = "\nqueue.lst: unreadable " + path + ": " + reason + "\n";
 
-        std::string report = run_trellis("-apply", 3, c.directory);
-        EXPECT_EQ(report, "No queue was created: " + said);
-        report = run_trellis("-sync", 3, c.directory);
-        EXPECT_EQ(report, "No queue was created or replaced: " + said);
-        report = run_trellis("-list", 0, c.directory);
-        EXPECT_NE(report.find("\nqueue.lst\tunreadable\t" + path + "\tIts directory " +
-                              c.directory + " cannot be reached: " + c.why + "\n"),
+        // The header alone, and the reason as the run's only message.
+        EXPECT_EQ(run_trellis("-apply", 3, c.directory), "product\tqueue\tresult\tdetail\n");
+        EXPECT_EQ(messages_after_stamp(messages), "No queue was created: " + said);
+        EXPECT_NE(messages.find(stamp_line), std::string::npos) << messages;
+        EXPECT_EQ(run_trellis("-sync", 3, c.directory), "product\tqueue\tresult\tdetail\n");
+        EXPECT_EQ(messages_after_stamp(messages), "No queue was created or replaced: " + said);
+        EXPECT_NE(messages.find(stamp_line), std::string::npos) << messages;
+        std::string table = run_trellis("-list", 0, c.directory);
+        EXPECT_NE(messages.find(stamp_line), std::string::npos) << messages;
+        EXPECT_NE(table.find("\nZY_Model\tyes\tZYmodel_builder\tno\t-\t-\t-\tmissing\n"),
                   std::string::npos)
-            << report;
-        EXPECT_NE(report.find("\nZY_Model\tyes\tZYmodel_builder\tno\t-\t-\t-\tmissing\n"),
-                  std::string::npos)
-            << report;
+            << table;
 
         EXPECT_EQ(describe_queues(service_queues()), before);
         EXPECT_FALSE(journal_has_ordinal("4"));
@@ -177,21 +183,25 @@ TEST_F(QueueListWhole, AQueueListInUtf16IsReadAsItsTextOrRefused)
         GTEST_SKIP() << "a UTF-8 code page holds every character";
     scratch->write_file("project\\queue.lst",
                         utf16(std::string(QUEUE_LIST) + "# \\ud83d\\ude00\r\n"));
-    std::string report = run_trellis("-sync", 3, project);
-    EXPECT_EQ(report.rfind("No queue was created or replaced: " + queue_list +
-                               " could not be read: It is UTF-16 text holding characters that "
-                               "the system's ANSI code page (",
-                           0),
+    std::string table = run_trellis("-sync", 3, project);
+    EXPECT_EQ(table, "product\tqueue\tresult\tdetail\n");
+    EXPECT_EQ(messages_after_stamp(messages).rfind(
+                  "No queue was created or replaced: " + queue_list +
+                      " could not be read: It is UTF-16 text holding characters that "
+                      "the system's ANSI code page (",
+                  0),
               0u)
-        << report;
+        << messages;
     EXPECT_EQ(describe_queues(service_queues()), before);
 
     scratch->write_file("project\\queue.lst", utf16(QUEUE_LIST));
-    report = run_trellis("-sync", 0, project);
-    EXPECT_EQ(report.find("ZYarchival"), std::string::npos) << "left as it is:\n" << report;
-    EXPECT_NE(report.find("\nZY_Model\tZYmodel_builder\tcreated\tpipe queue to PLOTSRV\n"),
+    table = run_trellis("-sync", 0, project);
+    EXPECT_EQ(table.find("ZYarchival"), std::string::npos) << "left as it is:\n" << table;
+    EXPECT_NE(table.find("\nZY_Model\tZYmodel_builder\tcreated\tpipe queue to PLOTSRV\n"),
               std::string::npos)
-        << report;
+        << table;
+    EXPECT_NE(messages.find("\nqueue.lst: read " + queue_list + ", "), std::string::npos)
+        << messages;
     EXPECT_FALSE(journal_has_ordinal("7"));
 }
 
@@ -249,7 +259,8 @@ TEST_F(QueueListWhole, SyncDuringAnInPlaceSaveNeverActsOnTheHalf)
                                {"PROJ_ADDR", computer_name()},
                                {"ENVIRONMENT", ""},
                                {"ZYN_UNC_FILES", ""}},
-                              output_file};
+                              output_file,
+                              error_file};
         ProgramRun sync;
         DWORD error = 0;
         ASSERT_TRUE(launch_program(request, &sync, &error)) << error;
@@ -257,7 +268,7 @@ TEST_F(QueueListWhole, SyncDuringAnInPlaceSaveNeverActsOnTheHalf)
         bool ended = wait_program_exit(&sync, RUN_TIMEOUT_MS, &code);
         end_program(&sync);
         ASSERT_TRUE(ended) << "run " << i << " did not end";
-        std::string report = text_of_file(output_file);
+        std::string report = text_of_file(output_file) + text_of_file(error_file);
 
         std::vector<ServiceQueue> queues = service_queues();
         bool archival_kept = false;
@@ -276,9 +287,10 @@ TEST_F(QueueListWhole, SyncDuringAnInPlaceSaveNeverActsOnTheHalf)
         if (code == 0 && archival_kept && builder_made) {
             whole++;
         } else if (code == 3 && archival_kept && builder_missing &&
-                   report.rfind("No queue was created or replaced: " + queue_list +
-                                    " could not be read: It kept changing while trellis read it",
-                                0) == 0) {
+                   messages_after_stamp(text_of_file(error_file))
+                           .rfind("No queue was created or replaced: " + queue_list +
+                                      " could not be read: It kept changing while trellis read it",
+                                  0) == 0) {
             refused++;
         } else {
             wrong.push_back("run " + std::to_string(i) + ", exit code " + std::to_string(code) +

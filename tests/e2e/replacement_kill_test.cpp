@@ -50,6 +50,7 @@ protected:
         if (HasFatalFailure())
             return;
         output_file = scratch->path() + "report.txt";
+        error_file = scratch->path() + "errors.txt";
         install(MODEL);
         scratch->write_file("project\\queue.lst", QUEUE_LIST);
     }
@@ -64,15 +65,20 @@ protected:
         registry_add_queue("ZYmodel_builder", KIND_BATCH, interpreter_entry());
     }
 
+    // trellis.exe run as a script runs it, to its end; its messages (the
+    // table is in table).
     std::string run_trellis(const std::string &arguments, DWORD exit_code)
     {
         start_trellis_for_project(built, arguments, WITH_BOTH, project, computer_name());
         EXPECT_EXIT_CODE(exit_code);
-        std::string report = text_of_file(output_file);
+        table = text_of_file(output_file);
+        std::string messages = text_of_file(error_file);
         user_detach(&user);
         end_program(&run);
-        return report;
+        return messages;
     }
+
+    std::string table;
 
     // -sync killed right after the call of this ordinal for ZYmodel_builder:
     // from the first removal call on, the record is there, whole.
@@ -142,11 +148,15 @@ TEST_F(ReplacementKill, AfterEveryCallTheNextSyncOrApplyLeavesTheQueueInService)
             sync_killed_after(ordinal);
 
             // Both end with 0: the finishing changed a queue, and -sync
-            // replaces the old queue that was put back.
-            std::string report = run_trellis(next, 0);
-            EXPECT_EQ(
-                report.rfind(std::string(HEADING) + "\n" + finishing_line(ordinal) + "\n\n", 0), 0u)
-                << report;
+            // replaces the old queue that was put back. What was finished
+            // comes first among the messages, the run's summary last.
+            std::string messages = run_trellis(next, 0);
+            std::string own = messages_after_stamp(messages);
+            EXPECT_EQ(own.rfind(std::string(HEADING) + "\n" + finishing_line(ordinal) + "\n", 0),
+                      0u)
+                << messages;
+            std::string last = own.substr(own.rfind('\n', own.size() - 2) + 1);
+            EXPECT_EQ(last.rfind("summary: ", 0), 0u) << messages;
             bool before_removal = ordinal == 23 || ordinal == 6;
             expect_queue_in_service(std::strcmp(next, "-sync") == 0 || !before_removal);
         }
@@ -158,20 +168,26 @@ TEST_F(ReplacementKill, ListOnlyTellsOfTheUnfinishedReplacement)
 {
     old_queue_only();
     sync_killed_after(7);
-    std::string report = run_trellis("-list", 0);
-    EXPECT_NE(report.find("\nreplacement\tZYmodel_builder\tunfinished\tto become " + NEW_QUEUE +
-                          ", was a local batch queue (" + interpreter_entry() +
-                          "); the next -apply, -sync or dialog finishes it, unless a run is "
-                          "replacing it now\n"),
-              std::string::npos)
-        << report;
+    const std::string unfinished =
+        "replacement ZYmodel_builder unfinished: to become " + NEW_QUEUE +
+        ", was a local batch queue (" + interpreter_entry() +
+        "); the next -apply, -sync or dialog finishes it, unless a run is replacing it now\n";
+    std::string messages = run_trellis("-list", 0);
+    EXPECT_EQ(messages_after_stamp(messages).rfind(unfinished, 0), 0u) << messages;
+    EXPECT_EQ(table.find("replacement"), std::string::npos) << "not a row:\n" << table;
+    EXPECT_QUEUES();
+    EXPECT_TRUE(registry_key_exists(RECORD_KEY));
+
+    // -check tells of it the same way, and ends with 1: -sync would finish it.
+    messages = run_trellis("-check", 1);
+    EXPECT_EQ(messages_after_stamp(messages).rfind(unfinished, 0), 0u) << messages;
     EXPECT_QUEUES();
     EXPECT_TRUE(registry_key_exists(RECORD_KEY));
 
     run_trellis("-sync", 0);
     expect_queue_in_service(true);
-    report = run_trellis("-list", 0);
-    EXPECT_EQ(report.find("replacement\t"), std::string::npos) << report;
+    messages = run_trellis("-list", 0);
+    EXPECT_EQ(messages.find("replacement "), std::string::npos) << messages;
 }
 
 // The dialog finishes it before it opens, and shows what it did once the
@@ -203,10 +219,11 @@ TEST_F(ReplacementKill, TheOldQueueComesBackWhenTheNewCannotBeMade)
     sync_killed_after(7);
     registry_set_dword(SETTINGS_KEY, "4:ZYmodel_builder:once", 87);
     std::string report = run_trellis("-apply", 3);
-    EXPECT_NE(report.find("ZYmodel_builder: not finished: the old queue had been removed, and the "
-                          "jobs waiting in it with it; the new one, " +
-                          NEW_QUEUE + ", could not be created (status 87: "),
-              std::string::npos)
+    EXPECT_NE(
+        report.find("\nZYmodel_builder: not finished: the old queue had been removed, and the "
+                    "jobs waiting in it with it; the new one, " +
+                    NEW_QUEUE + ", could not be created (status 87: "),
+        std::string::npos)
         << report;
     EXPECT_NE(report.find("the old one was made again as a local batch queue (" +
                           interpreter_entry() + ") (enabled and started as it was).\n"),

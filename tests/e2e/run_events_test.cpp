@@ -323,9 +323,9 @@ TEST_F(RunEvents, AReplacementCutShortIsFinishedWithAnEventOfItsOwn)
                                    0),
               0u)
         << events[0].text;
-    EXPECT_NE(report.find("\nNothing to do: every installed product has all its queues.\n"),
+    EXPECT_NE(messages.find("\nNothing to do: every installed product has all its queues.\n"),
               std::string::npos)
-        << report;
+        << messages;
 }
 
 // The dialog's creation pass leaves an event too, whoever ran it; its boxes
@@ -515,9 +515,10 @@ TEST_F(RunEvents, ApplyThatCannotHaveTheLockDoesNothingAndSaysWhy)
         end_program(&run);
         CloseHandle(squatter);
         std::string line = "Nothing was done: " + taken.reason + ".";
-        EXPECT_EQ(report, line + "\n");
-        ASSERT_TRUE(one_event(events, "err", 102)) << report;
-        EXPECT_EQ(events[0].text, line.substr(0, events[0].text.size()));
+        EXPECT_EQ(unstamped(report), "product\tqueue\tresult\tdetail\n");
+        EXPECT_EQ(messages_after_stamp(messages), line + "\n");
+        ASSERT_TRUE(one_event(events, "err", 102)) << messages;
+        expect_event_text(events[0], report);
         EXPECT_EQ(describe_queues(service_queues()), "");
     }
 }
@@ -531,6 +532,7 @@ TEST_F(RunEvents, DialogPassThatCannotHaveTheLockCreatesNothingAndSaysWhy)
     ASSERT_NE(squatter, nullptr);
     size_t offset = read_file_bytes(debug_log_path()).size();
     output_file.clear();
+    error_file.clear();
     start_trellis_for_project(built, "", WITH_BOTH, project, computer_name());
     HWND dialog = WAIT_WINDOW(MAIN_CAPTION);
     ASSERT_NE(dialog, nullptr);
@@ -541,9 +543,12 @@ TEST_F(RunEvents, DialogPassThatCannotHaveTheLockCreatesNothingAndSaysWhy)
     EXPECT_BOX(MESSAGE_CAPTION, line, IDOK);
     EXPECT_EXIT_CODE(3u);
     CloseHandle(squatter);
+    // The save's event, then the pass's error.
     std::vector<WineEvent> events = events_after(offset);
-    ASSERT_TRUE(one_event(events, "warn", 111));
-    EXPECT_EQ(events[0].text, line.substr(0, events[0].text.size()));
+    ASSERT_EQ(events.size(), 2u);
+    EXPECT_EQ(events[0].type + " " + std::to_string(events[0].id), "trace 130");
+    ASSERT_TRUE(one_event({events[1]}, "err", 112));
+    EXPECT_EQ(events[1].text, line.substr(0, events[1].text.size()));
     EXPECT_EQ(describe_queues(service_queues()), "");
     EXPECT_NE(read_file_bytes(queue_list).find("[ZY_Clash Queues]"), std::string::npos);
 }

@@ -1,5 +1,7 @@
 #include "tests/e2e/workstation_test.h"
 
+#include <cstdio>
+
 namespace {
 
 const DWORD WINDOW_TIMEOUT_MS = 20000;
@@ -15,6 +17,66 @@ std::string text_of_file(const std::string &path)
             text += c;
     }
     return text;
+}
+
+bool utc_time_text(const std::string &text)
+{
+    int y, mo, d, h, mi, sec, ms;
+    char z = 0, end = 0;
+    return text.size() == 24 &&
+           sscanf(text.c_str(), "%4d-%2d-%2dT%2d:%2d:%2d.%3d%c%c", &y, &mo, &d, &h, &mi, &sec, &ms,
+                  &z, &end) == 8 &&
+           z == 'Z';
+}
+
+std::string unstamped(const std::string &table, const std::string &computer)
+{
+    std::string rows;
+    std::string time;
+    size_t at = 0;
+    for (int line = 0; at < table.size(); line++) {
+        size_t end = table.find('\n', at);
+        if (end == std::string::npos)
+            end = table.size();
+        std::string row = table.substr(at, end - at);
+        at = end + 1;
+        size_t first = row.find('\t');
+        size_t second = row.find('\t', first + 1);
+        if (first == std::string::npos || second == std::string::npos) {
+            ADD_FAILURE() << "line " << line << " has no stamp: " << row;
+            return "";
+        }
+        std::string name = row.substr(0, first);
+        std::string when = row.substr(first + 1, second - first - 1);
+        if (line == 0) {
+            EXPECT_EQ(name + "\t" + when, "computer\ttime") << row;
+        } else {
+            EXPECT_EQ(name, computer) << row;
+            EXPECT_TRUE(utc_time_text(when)) << row;
+            if (line > 1) {
+                EXPECT_EQ(when, time) << "one run, one time";
+            }
+            time = when;
+        }
+        rows += row.substr(second + 1) + "\n";
+    }
+    return rows;
+}
+
+std::string rows_of(const std::string &table)
+{
+    std::string rows = unstamped(table);
+    size_t header_end = rows.find('\n');
+    return header_end == std::string::npos ? "" : rows.substr(header_end + 1);
+}
+
+std::string messages_after_stamp(const std::string &messages)
+{
+    size_t code_page = ("\n" + messages).find("\ncode page: ");
+    if (code_page == std::string::npos)
+        return "";
+    size_t end = messages.find('\n', code_page);
+    return end == std::string::npos ? "" : messages.substr(end + 1);
 }
 
 void WorkstationTest::SetUp()

@@ -29,6 +29,20 @@ const char SAVE_QUESTION[] = "Save configuration data to queue.lst file?";
 // compare it.
 std::string text_of_file(const std::string &path);
 
+// "2027-01-03T01:02:03.456Z": a time in UTC as the runs' stamp writes it.
+bool utc_time_text(const std::string &text);
+// The table of a windowless run without the two fields every line begins
+// with: "computer" and "time" on the header, then the computer's name and
+// the run's time, the same on every row (each line not so is a failure of
+// the test). An empty text when the table is not so.
+std::string unstamped(const std::string &table, const std::string &computer = computer_name());
+// The rows of the table, without the header.
+std::string rows_of(const std::string &table);
+// The messages of a windowless run after its stamp (what ran, the batch
+// service, the queue.lst read, the code page): the run's own, its summary
+// last. An empty text when there is no stamp.
+std::string messages_after_stamp(const std::string &messages);
+
 class WorkstationTest : public ::testing::Test {
 protected:
     void SetUp() override;
