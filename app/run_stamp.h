@@ -28,7 +28,7 @@ void take_run_stamp();
 // after "computer<TAB>time" (header is 1).
 void stamped_row(const char *row, int header, char *line, size_t size);
 
-// "trellis 1.1.0 -sync on WS01 at 2027-01-03T01:02:03.456Z"
+// "trellis 2.0.0 -sync on WS01 at 2027-01-03T01:02:03.456Z"
 void run_line(const char *option, char *line, size_t size);
 
 // "service: present", "absent" or "unusable" (jobvex.dll could not be used).
