@@ -65,12 +65,6 @@ QueueState queue_state(const QueueSeen &seen, const char *wanted, int nodes_know
 void judge_queues(const ProductQueues products[PRODUCT_COUNT], int nodes_known,
                   QueueState states[PRODUCT_COUNT][MAX_QUEUE_SLOTS]);
 
-// The installed product that the creation pass reaches first among those
-// with this queue, as its product index, and the queue's slot in it; false
-// when no installed product has it.
-bool first_in_walk(const ProductQueues products[PRODUCT_COUNT], const char *queue, int *index,
-                   int *slot);
-
 // "ok", "missing", "differs", "unknown", "out of service", "unnamed" or "-".
 const char *queue_state_word(QueueState state);
 

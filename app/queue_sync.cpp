@@ -1,11 +1,10 @@
 #include "app/queue_sync.h"
 
 #include <cstdio>
-#include <cstring>
 
 #include "app/exit_codes.h"
 #include "app/workstation_queues.h"
-#include "batch/creation_pass.h"
+#include "batch/creation_walk.h"
 #include "store/queue_list_file.h"
 #include "store/queue_list_snapshot.h"
 
@@ -16,15 +15,20 @@ const char NO_QUEUE_LIST_WHY[] =
     "queue.lst asks";
 
 // Why a pipe queue of a product that queue.lst does not name stays.
-void unnamed_why(const ProductEntry &entry, int queue_list_absent, char *why, size_t size)
+void unnamed_why(const ProductEntry &entry, int queue_list_absent, QueueRequest *request)
 {
-    if (queue_list_absent)
+    char *why = request->detail;
+    size_t size = sizeof request->detail;
+    if (queue_list_absent) {
+        request->reason = LEAVE_NO_QUEUE_LIST;
         snprintf(why, size, "%s", NO_QUEUE_LIST_WHY);
-    else
-        snprintf(why, size,
-                 "queue.lst does not name its product %s (no line under %s), and an existing "
-                 "queue is only replaced as queue.lst asks",
-                 entry.display_name, entry.section_header);
+        return;
+    }
+    request->reason = LEAVE_PRODUCT_NOT_NAMED;
+    snprintf(why, size,
+             "queue.lst does not name its product %s (no line under %s), and an existing "
+             "queue is only replaced as queue.lst asks",
+             entry.display_name, entry.section_header);
 }
 
 // An out-of-service queue that, once in service, would still be a pipe
@@ -37,51 +41,52 @@ bool unnamed_once_in_service(const ProductQueues &product, int slot)
     return queue_state(in_service, product.wanted[slot], 1, product.named) == QUEUE_STATE_UNNAMED;
 }
 
-// The queue's planned entry, under the product of this index and slot.
+// The queue's request, under the product of this index and slot.
 void plan_one(const ProductQueues &product, int index, int slot, QueueState state,
-              int queue_list_absent, QueuePlan *plan)
+              int queue_list_absent, WorkList *list)
 {
     const ProductEntry &entry = ProductCatalogue[index];
     ProductCode code = entry.code;
     const char *queue = entry.queue_names[slot];
     const char *node = product.wanted[slot];
-    PlannedQueue *planned = nullptr;
+    QueueRequest *request = nullptr;
     switch (state) {
     case QUEUE_STATE_MISSING:
-        plan_queue(plan, code, queue, node, PLAN_CREATE);
+        add_request(list, code, queue, node, REQUEST_CREATE);
         return;
     case QUEUE_STATE_DIFFERS:
-        if (plan_queue(plan, code, queue, node, PLAN_REPLACE) != nullptr)
-            plan->overwrite[index][slot] = 1;
+        add_request(list, code, queue, node, REQUEST_REPLACE);
         return;
     case QUEUE_STATE_UNNAMED:
-        planned = plan_queue(plan, code, queue, node, PLAN_LEAVE);
-        if (planned != nullptr)
-            unnamed_why(entry, queue_list_absent, planned->why, sizeof planned->why);
+        request = add_request(list, code, queue, node, REQUEST_LEAVE);
+        if (request != nullptr)
+            unnamed_why(entry, queue_list_absent, request);
         return;
     case QUEUE_STATE_OUT_OF_SERVICE:
-        planned = plan_queue(plan, code, queue, node, PLAN_SERVICE);
-        if (planned == nullptr)
+        request = add_request(list, code, queue, node, REQUEST_PUT_IN_SERVICE);
+        if (request == nullptr)
             return;
-        planned->out_of_service = out_of_service_words(product.seen[slot]);
+        request->out_of_service = out_of_service_words(product.seen[slot]);
         if (unnamed_once_in_service(product, slot))
-            unnamed_why(entry, queue_list_absent, planned->why, sizeof planned->why);
+            unnamed_why(entry, queue_list_absent, request);
         return;
     case QUEUE_STATE_UNKNOWN:
-        planned = plan_queue(plan, code, queue, node, PLAN_LEAVE);
-        if (planned != nullptr)
-            snprintf(planned->why, sizeof planned->why, "left as it was: its destination is %s",
-                     product.seen[slot].destination);
+        request = add_request(list, code, queue, node, REQUEST_LEAVE);
+        if (request == nullptr)
+            return;
+        request->reason = LEAVE_DESTINATION_UNKNOWN;
+        snprintf(request->detail, sizeof request->detail, "left as it was: its destination is %s",
+                 product.seen[slot].destination);
         return;
     default:
         return;
     }
 }
 
-bool plan_leaves_a_differing_queue(const QueuePlan &plan)
+bool plan_leaves_a_differing_queue(const WorkList &list)
 {
-    for (int i = 0; i < plan.count; i++) {
-        if (strcmp(plan.queues[i].why, NO_QUEUE_LIST_WHY) == 0)
+    for (int i = 0; i < list.count; i++) {
+        if (list.requests[i].reason == LEAVE_NO_QUEUE_LIST)
             return true;
     }
     return false;
@@ -91,24 +96,18 @@ bool plan_leaves_a_differing_queue(const QueuePlan &plan)
 
 void plan_sync(const ProductQueues products[PRODUCT_COUNT],
                const QueueState states[PRODUCT_COUNT][MAX_QUEUE_SLOTS], int queue_list_absent,
-               QueuePlan *plan)
+               WorkList *list)
 {
-    *plan = QueuePlan{};
+    list->count = 0;
+    int installed[PRODUCT_COUNT];
     for (int i = 0; i < PRODUCT_COUNT; i++)
-        plan->take_part[i] = products[i].installed;
-    for (ProductCode code : CREATION_WALK) {
-        int index = product_index(code);
-        if (!products[index].installed)
-            continue;
-        const ProductEntry &entry = ProductCatalogue[index];
-        for (int k = 1; k < entry.entry_count; k++) {
-            int first = -1;
-            int slot = 0;
-            if (!first_in_walk(products, entry.queue_names[k], &first, &slot) || first != index ||
-                slot != k)
-                continue;
-            plan_one(products[index], index, k, states[index][k], queue_list_absent, plan);
-        }
+        installed[i] = products[i].installed;
+    QueueAppearance appearances[WALK_APPEARANCE_COUNT];
+    int count = first_appearances(installed, appearances);
+    for (int i = 0; i < count; i++) {
+        int index = appearances[i].index;
+        int slot = appearances[i].slot;
+        plan_one(products[index], index, slot, states[index][slot], queue_list_absent, list);
     }
 }
 
@@ -125,9 +124,9 @@ int sync_queues(ApplyReport *report)
         gather_product_queues(i, &products[i]);
     static QueueState states[PRODUCT_COUNT][MAX_QUEUE_SLOTS];
     judge_queues(products, 1, states);
-    static QueuePlan plan;
-    plan_sync(products, states, queue_list_seen.found == QUEUE_LIST_ABSENT, &plan);
-    if (plan.count == 0) {
+    static WorkList list;
+    plan_sync(products, states, queue_list_seen.found == QUEUE_LIST_ABSENT, &list);
+    if (list.count == 0) {
         if (!batch_library_usable(report,
                                   "Every queue of the installed products is as queue.lst asks"))
             return EXIT_QUEUES_NOT_CREATED;
@@ -135,7 +134,7 @@ int sync_queues(ApplyReport *report)
             report, "Nothing to do: every queue of the installed products is as queue.lst asks.");
         return EXIT_NOTHING_TO_DO;
     }
-    if (plan_leaves_a_differing_queue(plan)) {
+    if (plan_leaves_a_differing_queue(list)) {
         char line[APPLY_LINE_SIZE];
         snprintf(line, sizeof line,
                  "No queue is replaced: there is no queue.lst at %s, and without it every pipe "
@@ -143,5 +142,5 @@ int sync_queues(ApplyReport *report)
                  queue_list_seen.path);
         add_report_line(report, line);
     }
-    return run_planned_pass(plan, report);
+    return run_planned_pass(list, report);
 }

@@ -19,16 +19,16 @@
 #include "app/fleet_pass.h"
 #include "app/queue_state.h"
 
-// The plan for judged queues: every installed product takes part; each
-// queue once, under the first installed product of the walk that has it
-// (the one whose appearance creates or replaces it): missing, created;
-// differs, replaced (its overwrite flag alone 1); out of service, put in
-// service (and said to be left when it is also unnamed); unnamed, left with
-// the reason, which says there is no queue.lst when queue_list_absent;
-// unknown, left with its destination's reason.
+// The work list for judged queues: each queue of the installed products
+// once, at its first appearance in the walk (batch/creation_walk.h), with
+// the node queue.lst gives it there: missing, created; differs, replaced;
+// out of service, put in service (and said to be left when it is also
+// unnamed); unnamed, left because there is no queue.lst when
+// queue_list_absent, else because queue.lst does not name its product;
+// unknown, left with its destination's reason; ok, not in the list.
 void plan_sync(const ProductQueues products[PRODUCT_COUNT],
                const QueueState states[PRODUCT_COUNT][MAX_QUEUE_SLOTS], int queue_list_absent,
-               QueuePlan *plan);
+               WorkList *list);
 
 // Answers the exit code: 0 something was changed and all was done, 3
 // something was not (or queue.lst's nodes could not be had: then nothing is
