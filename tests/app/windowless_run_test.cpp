@@ -4,6 +4,7 @@
 
 #include <map>
 #include <string>
+#include <vector>
 
 #include "app/missing_queue_apply.h"
 #include "app/usage_text.h"
@@ -153,4 +154,38 @@ TEST_F(WindowlessRun, UsageIsABoxWhenStandardOutputIsNotRedirected)
     EXPECT_EQ(box.caption, "ZYN Queue Creation");
     EXPECT_EQ(box.text, USAGE_TEXT);
     EXPECT_EQ(box.owner, nullptr);
+}
+
+// A missing queue that two lacking products share is tried once, under the
+// first of them in the walk and with its node: a refusal there is what the
+// run reports, and no later product makes the queue behind its back with a
+// node of its own.
+TEST_F(WindowlessRun, ApplyTriesASharedQueueOnceUnderItsFirstProduct)
+{
+    for (ProductCode code : {PRODUCT_CLASH, PRODUCT_MODEL, PRODUCT_PROJEC})
+        make_all_queues(code);
+    delete_key(std::string(QUEUE_KEY_PREFIX) + "ZYreport");
+    project.write_file("queue.lst",
+                       "[ZY_Clash Queues]\r\nnode=\r\n[ZY_Projec Queues]\r\nnode=\r\n"
+                       "ZYreport=PROJSRV\r\n");
+    set_dword("SOFTWARE\\Quorvantis\\Batch Service\\Test Settings", "4:ZYreport:once", 87);
+    static ApplyReport report;
+    EXPECT_EQ(apply_missing_queues(&report), 3);
+
+    std::vector<std::string> lines(report.lines, report.lines + report.count);
+    ASSERT_GE(lines.size(), 2u);
+    EXPECT_EQ(lines[0], "product\tqueue\tresult\tdetail");
+    EXPECT_EQ(
+        lines[1].rfind("ZY_Clash\tZYreport\tnot created\tcould not be created (status 87: ", 0), 0u)
+        << lines[1];
+    int reported = 0;
+    for (const std::string &line : lines)
+        reported += line.rfind("ZYreport: ", 0) == 0 ? 1 : 0;
+    EXPECT_EQ(reported, 1);
+    EXPECT_FALSE(queue_key_exists("ZYreport"));
+
+    // The next run makes it as its first product asks: a local queue.
+    EXPECT_EQ(apply_missing_queues(&report), 0);
+    ASSERT_EQ(report.count, 2);
+    EXPECT_STREQ(report.lines[1], "ZY_Clash\tZYreport\tcreated\tlocal batch queue");
 }
