@@ -12,6 +12,9 @@
 #include "batch/replacement_journal.h"
 #include "common/text_copy.h"
 
+static_assert(MAX_WORK_REQUESTS <= MAX_PASS_OUTCOMES,
+              "the pass report keeps a record for every request of a work list");
+
 namespace {
 
 // The status a creation is given when the interpreter entry cannot be made.

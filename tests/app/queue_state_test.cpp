@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "app/queue_sync.h"
+#include "batch/work_list.h"
 
 namespace {
 
