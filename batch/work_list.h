@@ -2,7 +2,10 @@
 // product and what to do with it, run in their order (batch/creation_pass.h).
 // The dialog's pass makes its list from the selected products and
 // queue_config (batch/creation_walk.h); the windowless runs make theirs from
-// what they judged of the workstation's queues.
+// what they judged of the workstation's queues. Replacements that an
+// earlier run left unfinished are finished before any list is made
+// (batch/replacement_recovery.h), so that what a list is made from already
+// sees what they left.
 #pragma once
 
 #include <cstddef>
