@@ -5,13 +5,12 @@
 
 #include "app/exit_codes.h"
 #include "app/outcome_damage.h"
+#include "app/queue_state.h"
 #include "app/report_fields.h"
 #include "batch/creation_pass.h"
 #include "batch/jobvex_binding.h"
 #include "batch/pass_report.h"
 #include "batch/queue_operations.h"
-#include "batch/queue_record.h"
-#include "common/product_flags.h"
 #include "store/queue_list_file.h"
 #include "store/queue_list_snapshot.h"
 
@@ -19,52 +18,10 @@ const char APPLY_HEADER[] = "product\tqueue\tresult\tdetail";
 
 namespace {
 
-// The products of the plan take part, with its overwrite flags and the
-// nodes queue_config already holds.
-void prepare_pass(const QueuePlan &plan)
+void made_as(const QueueRequest &request, char *text, size_t size)
 {
-    product_flag(FLAG_WRITE, FLAGS_ALL, nullptr);
-    for (int i = 0; i < PRODUCT_COUNT; i++) {
-        ProductCode code = ProductCatalogue[i].code;
-        NodeSlots nodes = {};
-        int32_t overwrite[MAX_QUEUE_SLOTS] = {};
-        transfer_queue_config(CONFIG_LOAD, code, nodes, overwrite);
-        for (int k = 0; k < MAX_QUEUE_SLOTS; k++)
-            overwrite[k] = plan.overwrite[i][k];
-        transfer_queue_config(CONFIG_STORE, code, nodes, overwrite);
-        int32_t take_part = plan.take_part[i] ? 1 : 0;
-        product_flag(FLAG_WRITE, code, &take_part);
-    }
-}
-
-// The pass's record of the queue's appearance under the product that was to
-// do the work; null when the pass never reached it.
-const PassOutcome *outcome_for(const PlannedQueue &planned)
-{
-    for (int i = 0; i < pass_outcome_count(); i++) {
-        const PassOutcome *outcome = pass_outcome(i);
-        if (outcome->product == planned.product && strcmp(outcome->queue, planned.queue) == 0)
-            return outcome;
-    }
-    return nullptr;
-}
-
-// What the pass's report says of the queue, without its name.
-void reported_reason(const PassOutcome *outcome, char *reason, size_t size)
-{
-    if (outcome == nullptr) {
-        snprintf(reason, size, "the pass did not reach it");
-        return;
-    }
-    static char line[REPORT_LINE_SIZE];
-    format_outcome(*outcome, line, sizeof line);
-    snprintf(reason, size, "%s", line + strlen(outcome->queue) + 2);
-}
-
-void made_as(const PlannedQueue &planned, char *text, size_t size)
-{
-    if (planned.node[0] != '\0')
-        snprintf(text, size, "pipe queue to %s", planned.node);
+    if (request.node[0] != '\0')
+        snprintf(text, size, "pipe queue to %s", request.node);
     else
         snprintf(text, size, "local batch queue");
 }
@@ -84,72 +41,72 @@ void note_damage(RowTally *tally, RunDamage damage)
 // "put in service" with "enabled and started; it was disabled", or "not
 // put in service" with what was refused; a queue that is also left as it
 // is not asked to be says why after it.
-RunDamage service_fields(const PlannedQueue &planned, const ServiceStateCalls &service, char *line,
+RunDamage service_fields(const QueueRequest &request, const PassOutcome &outcome, char *line,
                          size_t size, RowTally *tally)
 {
     static char detail[REPORT_LINE_SIZE];
     char calls[1300];
-    format_service_calls(service, calls, sizeof calls);
-    int refused = service_state_refused(service);
+    format_service_calls(outcome.service, calls, sizeof calls);
+    int refused = service_state_refused(outcome.service);
+    bool left = request.reason != LEAVE_NO_REASON;
     append_field(line, size, refused ? "not put in service" : "put in service");
     if (refused)
         tally->counts.not_done++;
     else
         tally->counts.in_service++;
-    if (planned.why[0] != '\0')
+    if (left)
         snprintf(detail, sizeof detail, "%s; it was %s; not replaced: %s", calls,
-                 planned.out_of_service, planned.why);
+                 request.out_of_service, request.detail);
     else
-        snprintf(detail, sizeof detail, "%s; it was %s", calls, planned.out_of_service);
+        snprintf(detail, sizeof detail, "%s; it was %s", calls, request.out_of_service);
     size_t used = strlen(detail);
-    conflict_words(planned, detail + used, sizeof detail - used);
+    conflict_words(request, detail + used, sizeof detail - used);
     append_field(line, size, detail);
-    return refused || planned.why[0] != '\0' ? DAMAGE_LEFT : DAMAGE_NONE;
+    RunDamage damage = outcome_damage(outcome);
+    return left && damage < DAMAGE_LEFT ? DAMAGE_LEFT : damage;
 }
 
-// The result and detail of one planned queue, as the pass's own record says
+// The result and detail of one request, as the pass's own record of it says
 // it went (never from whether its key exists now: another run may have made
-// it); answers how far it is from what was planned.
-RunDamage outcome_fields(const PlannedQueue &planned, const ServiceStateCalls &service, char *line,
+// it); answers how far it is from what was asked.
+RunDamage outcome_fields(const QueueRequest &request, const PassOutcome &outcome, char *line,
                          size_t size, RowTally *tally)
 {
     static char detail[REPORT_LINE_SIZE];
     static char was[REPORT_LINE_SIZE];
-    if (planned.action == PLAN_LEAVE) {
+    if (request.action == REQUEST_LEAVE) {
         append_field(line, size, "not replaced");
-        snprintf(detail, sizeof detail, "%s", planned.why);
-        append_field(line, size, detail);
+        append_field(line, size, request.detail);
         tally->counts.not_done++;
-        return DAMAGE_LEFT;
+        return outcome_damage(outcome);
     }
-    if (planned.action == PLAN_SERVICE)
-        return service_fields(planned, service, line, size, tally);
-    const PassOutcome *outcome = outcome_for(planned);
-    bool creating = planned.action == PLAN_CREATE;
+    if (request.action == REQUEST_PUT_IN_SERVICE)
+        return service_fields(request, outcome, line, size, tally);
+    bool creating = request.action == REQUEST_CREATE;
     QueueOutcome wanted = creating ? QUEUE_CREATED : QUEUE_REPLACED;
-    if (outcome == nullptr || outcome->outcome != wanted) {
+    if (outcome.outcome != wanted) {
         append_field(line, size, creating ? "not created" : "not replaced");
-        reported_reason(outcome, detail, sizeof detail);
+        format_outcome_words(outcome, detail, sizeof detail);
         append_field(line, size, detail);
         tally->counts.not_done++;
-        return outcome == nullptr ? DAMAGE_LEFT : outcome_damage(*outcome);
+        return outcome_damage(outcome);
     }
     append_field(line, size, creating ? "created" : "replaced");
     if (creating)
         tally->counts.created++;
     else
         tally->counts.replaced++;
-    made_as(planned, detail, sizeof detail);
+    made_as(request, detail, sizeof detail);
     if (!creating) {
-        format_old_queue(*outcome, was, sizeof was);
+        format_old_queue(outcome, was, sizeof was);
         size_t used = strlen(detail);
         snprintf(detail + used, sizeof detail - used,
                  ", was %s; the jobs waiting in it were removed with it", was);
     }
     size_t used = strlen(detail);
-    conflict_words(planned, detail + used, sizeof detail - used);
+    conflict_words(request, detail + used, sizeof detail - used);
     append_field(line, size, detail);
-    return outcome_damage(*outcome);
+    return outcome_damage(outcome);
 }
 
 void pass_report_notes(ApplyReport *report)
@@ -159,27 +116,6 @@ void pass_report_notes(ApplyReport *report)
     add_report_note(report, PASS_REPORT_HEADING);
     for (int i = 0; i < pass_report_count(); i++)
         add_report_note(report, pass_report_line(i));
-}
-
-bool plan_needs_pass(const QueuePlan &plan)
-{
-    for (int i = 0; i < plan.count; i++) {
-        if (plan.queues[i].action == PLAN_CREATE || plan.queues[i].action == PLAN_REPLACE)
-            return true;
-    }
-    return false;
-}
-
-// A queue the pass leaves alone, but that takes no jobs or runs none: both
-// calls, whichever was off, since a second enable or start changes nothing.
-void put_planned_in_service(const QueuePlan &plan, ServiceStateCalls service[MAX_PLANNED])
-{
-    for (int i = 0; i < plan.count; i++) {
-        service[i] = ServiceStateCalls{};
-        if (plan.queues[i].action == PLAN_SERVICE)
-            put_in_service(plan.queues[i].queue, QUEUE_STATE_NOT_GIVEN, QUEUE_STATE_NOT_GIVEN,
-                           &service[i]);
-    }
 }
 
 }  // namespace
@@ -215,20 +151,6 @@ void move_last_notes_first(ApplyReport *report, int count)
     }
 }
 
-PlannedQueue *plan_queue(QueuePlan *plan, ProductCode code, const char *queue, const char *node,
-                         PlannedAction action)
-{
-    if (plan->count >= MAX_PLANNED)
-        return nullptr;
-    PlannedQueue *planned = &plan->queues[plan->count++];
-    *planned = PlannedQueue{};
-    planned->product = code;
-    planned->queue = queue;
-    snprintf(planned->node, sizeof planned->node, "%s", node);
-    planned->action = action;
-    return planned;
-}
-
 void add_summary_note(ApplyReport *report, const RunTally &tally, bool whole_workstation, bool done)
 {
     char summary[APPLY_LINE_SIZE];
@@ -242,25 +164,25 @@ void add_summary_note(ApplyReport *report, const RunTally &tally, bool whole_wor
     add_report_note(report, summary);
 }
 
-bool plan_changes_queues(const QueuePlan &plan)
+bool plan_changes_queues(const WorkList &list)
 {
-    for (int i = 0; i < plan.count; i++) {
-        if (plan.queues[i].action != PLAN_LEAVE)
+    for (int i = 0; i < list.count; i++) {
+        if (list.requests[i].action != REQUEST_LEAVE)
             return true;
     }
     return false;
 }
 
-void conflict_words(const PlannedQueue &planned, char *text, size_t size)
+void conflict_words(const QueueRequest &request, char *text, size_t size)
 {
     if (size > 0)
         text[0] = '\0';
-    if (!planned.conflicting)
+    if (request.conflict.count == 0)
         return;
     char products[200];
-    format_conflict(planned.conflict, products, sizeof products);
+    format_conflict(request.conflict, products, sizeof products);
     snprintf(text, size, "; it follows %s's node: queue.lst gives %s",
-             product_entry(planned.product)->display_name, products);
+             product_entry(request.product)->display_name, products);
 }
 
 int queue_list_nodes_known(ApplyReport *report, const char *nothing_done)
@@ -298,42 +220,33 @@ int batch_library_usable(ApplyReport *report, const char *nothing_to_do)
     return 0;
 }
 
-int run_planned_pass(const QueuePlan &plan, ApplyReport *report)
+int run_planned_pass(const WorkList &list, bool whole_workstation, ApplyReport *report)
 {
-    // A plan that only leaves queues makes no call at all.
-    bool passed = plan_needs_pass(plan);
-    if (passed) {
-        prepare_pass(plan);
-        create_queues();
-    }
-    static ServiceStateCalls service[MAX_PLANNED];
-    put_planned_in_service(plan, service);
+    run_work_list(list);
     RowTally tally = {};
-    for (int i = 0; i < plan.count; i++) {
-        const PlannedQueue &planned = plan.queues[i];
+    for (int i = 0; i < list.count; i++) {
+        const QueueRequest &request = list.requests[i];
         char line[APPLY_LINE_SIZE] = "";
-        append_field(line, sizeof line, product_entry(planned.product)->display_name);
-        append_field(line, sizeof line, planned.queue);
-        note_damage(&tally, outcome_fields(planned, service[i], line, sizeof line, &tally));
-        if (planned.conflicting) {
+        append_field(line, sizeof line, product_entry(request.product)->display_name);
+        append_field(line, sizeof line, request.queue);
+        note_damage(&tally, outcome_fields(request, *pass_outcome(i), line, sizeof line, &tally));
+        if (request.conflict.count > 0) {
             tally.counts.conflicts++;
             note_damage(&tally, DAMAGE_LEFT);
         }
         add_report_line(report, line);
     }
-    if (passed) {
-        pass_report_notes(report);
-        if (pass_report_count() > 0)
-            note_damage(&tally, DAMAGE_LEFT);
-    }
+    pass_report_notes(report);
+    if (pass_report_count() > 0)
+        note_damage(&tally, DAMAGE_LEFT);
     int changed = tally.counts.created + tally.counts.replaced + tally.counts.in_service;
     int attempted = changed + tally.counts.not_done;
     bool in_line = tally.damage == DAMAGE_NONE && !jobvex_unusable();
-    add_summary_note(report, tally.counts, plan.whole_workstation, in_line);
+    add_summary_note(report, tally.counts, whole_workstation, in_line);
     // Nothing of what was tried could be done (every creation refused, the
     // library unusable), or a queue is worse than before: an error.
     if (jobvex_unusable() || tally.damage == DAMAGE_WORSE ||
-        (attempted > 0 && changed == 0 && plan_changes_queues(plan)))
+        (attempted > 0 && changed == 0 && plan_changes_queues(list)))
         report->event = EVENT_RUN_FAILED;
     else if (!in_line)
         report->event = EVENT_RUN_NOT_DONE;

@@ -1,44 +1,31 @@
 #include "app/missing_queue_apply.h"
 
-#include <cstring>
-
 #include "app/exit_codes.h"
-#include "batch/creation_pass.h"
+#include "batch/creation_walk.h"
 #include "batch/products_lacking_queues.h"
 #include "batch/queue_key.h"
+#include "store/config_state.h"
 #include "store/queue_list_file.h"
 
 namespace {
 
-bool planned(const QueuePlan &plan, const char *queue)
+// Only the products that lack queues take part, and no queue is replaced.
+// Each missing queue is asked for once, at its first appearance among them
+// in the walk, with the node queue.lst gives it there: that one creates it.
+void plan_missing(const int lacking[PRODUCT_COUNT], WorkList *list)
 {
-    for (int i = 0; i < plan.count; i++) {
-        if (strcmp(plan.queues[i].queue, queue) == 0)
-            return true;
-    }
-    return false;
-}
-
-// Only the products that lack queues take part, and none may replace a
-// queue (every overwrite flag stays 0). Each missing queue is planned once,
-// under the first product of the walk that asks for it: that one creates it.
-void plan_missing(const int lacking[PRODUCT_COUNT], QueuePlan *plan)
-{
-    for (int i = 0; i < PRODUCT_COUNT; i++)
-        plan->take_part[i] = lacking[i];
-    for (ProductCode code : CREATION_WALK) {
-        int index = product_index(code);
-        if (!lacking[index])
+    list->count = 0;
+    QueueAppearance appearances[WALK_APPEARANCE_COUNT];
+    int count = first_appearances(lacking, appearances);
+    for (int i = 0; i < count; i++) {
+        const ProductEntry &entry = ProductCatalogue[appearances[i].index];
+        const char *queue = entry.queue_names[appearances[i].slot];
+        if (queue_key_exists(queue))
             continue;
-        const ProductEntry &entry = ProductCatalogue[index];
         NodeSlots nodes = {};
         int32_t overwrite[MAX_QUEUE_SLOTS] = {};
-        transfer_queue_config(CONFIG_LOAD, code, nodes, overwrite);
-        for (int k = 1; k < entry.entry_count; k++) {
-            const char *queue = entry.queue_names[k];
-            if (!queue_key_exists(queue) && !planned(*plan, queue))
-                plan_queue(plan, code, queue, nodes[k], PLAN_CREATE);
-        }
+        transfer_queue_config(CONFIG_LOAD, entry.code, nodes, overwrite);
+        add_request(list, entry.code, queue, nodes[appearances[i].slot], REQUEST_CREATE);
     }
 }
 
@@ -60,8 +47,7 @@ int apply_missing_queues(ApplyReport *report)
     if (!queue_list_nodes_known(report, "No queue was created"))
         return EXIT_QUEUES_NOT_CREATED;
 
-    static QueuePlan plan;
-    plan = QueuePlan{};
-    plan_missing(lacking, &plan);
-    return run_planned_pass(plan, report);
+    static WorkList list;
+    plan_missing(lacking, &list);
+    return run_planned_pass(list, false, report);
 }

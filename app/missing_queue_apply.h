@@ -1,9 +1,9 @@
 // The work of -apply: for every installed product that lacks queues (the
-// test of quiet mode), the creation pass with the nodes that queue.lst
-// gives, as the dialog's "Read Data from ASCII file" shows them, and every
-// overwrite flag cleared: it creates only the missing queues and never
-// replaces or removes one, and leaves a queue that is out of service as it
-// is (-sync puts it back). queue.lst is only read.
+// test of quiet mode), the creation pass asked to create each missing
+// queue, with the node that queue.lst gives it, as the dialog's "Read Data
+// from ASCII file" shows them: it never replaces or removes a queue, and
+// leaves a queue that is out of service as it is (-sync puts it back).
+// queue.lst is only read.
 //
 // Its rows: the table of app/fleet_pass.h with one row per queue that was
 // missing ("created" with its kind and node, or "not created" with the

@@ -5,11 +5,13 @@ RunDamage outcome_damage(const PassOutcome &outcome)
     switch (outcome.outcome) {
     case QUEUE_CREATED:
     case QUEUE_REPLACED:
+    case QUEUE_PUT_IN_SERVICE:
         return service_state_refused(outcome.service) ? DAMAGE_LEFT : DAMAGE_NONE;
     case QUEUE_UNTOUCHED:
         return DAMAGE_NONE;
     case QUEUE_NOT_REPLACED:
     case QUEUE_NOT_CREATED:
+    case QUEUE_LEFT:
         return DAMAGE_LEFT;
     case QUEUE_LEFT_IN_PLACE:
         return outcome.purge_status == 0 ? DAMAGE_WORSE : DAMAGE_LEFT;

@@ -10,7 +10,8 @@ enum RunDamage {
     DAMAGE_WORSE,  // worse than before: lost, or its waiting jobs gone while it stayed
 };
 
-// A queue made as asked that could not be put in service is left; one
+// A queue made as asked, or only to be put in service, that could not be
+// put in service is left, and so is one the run was to leave as it is; one
 // whose removal went as far as the purge, or past it, without its new form
 // being made (left in place after the purge, restored, lost) is worse.
 RunDamage outcome_damage(const PassOutcome &outcome);

@@ -3,7 +3,7 @@
 #include <cstdio>
 #include <cstring>
 
-#include "batch/creation_pass.h"
+#include "batch/creation_walk.h"
 #include "batch/destination_parse.h"
 #include "common/text_compare.h"
 
@@ -27,25 +27,6 @@ bool same_queue_asked(const char *a, const char *b)
 
 }  // namespace
 
-bool first_in_walk(const ProductQueues products[PRODUCT_COUNT], const char *queue, int *index,
-                   int *slot)
-{
-    for (ProductCode code : CREATION_WALK) {
-        int i = product_index(code);
-        if (i < 0 || !products[i].installed)
-            continue;
-        const ProductEntry &entry = ProductCatalogue[i];
-        for (int k = 1; k < entry.entry_count; k++) {
-            if (strcmp(entry.queue_names[k], queue) == 0) {
-                *index = i;
-                *slot = k;
-                return true;
-            }
-        }
-    }
-    return false;
-}
-
 QueueState queue_state(const QueueSeen &seen, const char *wanted, int nodes_known, int named)
 {
     if (!seen.exists)
@@ -63,9 +44,17 @@ QueueState queue_state(const QueueSeen &seen, const char *wanted, int nodes_know
     return differs ? QUEUE_STATE_UNNAMED : QUEUE_STATE_OK;
 }
 
+void installed_products(const ProductQueues products[PRODUCT_COUNT], int installed[PRODUCT_COUNT])
+{
+    for (int i = 0; i < PRODUCT_COUNT; i++)
+        installed[i] = products[i].installed;
+}
+
 void judge_queues(const ProductQueues products[PRODUCT_COUNT], int nodes_known,
                   QueueState states[PRODUCT_COUNT][MAX_QUEUE_SLOTS])
 {
+    int installed[PRODUCT_COUNT];
+    installed_products(products, installed);
     for (int i = 0; i < PRODUCT_COUNT; i++) {
         const ProductEntry &entry = ProductCatalogue[i];
         for (int k = 0; k < MAX_QUEUE_SLOTS; k++)
@@ -73,11 +62,11 @@ void judge_queues(const ProductQueues products[PRODUCT_COUNT], int nodes_known,
         if (!products[i].installed)
             continue;
         for (int k = 1; k < entry.entry_count; k++) {
-            int first = i;
-            int slot = k;
-            first_in_walk(products, entry.queue_names[k], &first, &slot);
-            states[i][k] = queue_state(products[first].seen[slot], products[first].wanted[slot],
-                                       nodes_known, products[first].named);
+            QueueAppearance first = {i, k};
+            first_appearance(installed, entry.queue_names[k], &first);
+            const ProductQueues &judged = products[first.index];
+            states[i][k] = queue_state(judged.seen[first.slot], judged.wanted[first.slot],
+                                       nodes_known, judged.named);
             QueueConflict conflict;
             if (nodes_known && queue_conflict(products, entry.queue_names[k], &conflict))
                 states[i][k] = QUEUE_STATE_CONFLICT;

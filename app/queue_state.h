@@ -5,6 +5,7 @@
 
 #include <cstddef>
 
+#include "batch/work_list.h"
 #include "common/product_catalogue.h"
 #include "store/config_state.h"
 
@@ -59,6 +60,10 @@ struct ProductQueues {
 // compared without regard to case, as Windows compares machine names.
 QueueState queue_state(const QueueSeen &seen, const char *wanted, int nodes_known, int named);
 
+// Which products are installed, by product index: those that take part in
+// the first-appearance rule of the walk (batch/creation_walk.h).
+void installed_products(const ProductQueues products[PRODUCT_COUNT], int installed[PRODUCT_COUNT]);
+
 // The state of every queue of every product, by product index and slot. A
 // queue that several installed products share is judged once, against the
 // node of the first of them that the creation pass reaches, since that one
@@ -68,19 +73,9 @@ QueueState queue_state(const QueueSeen &seen, const char *wanted, int nodes_know
 void judge_queues(const ProductQueues products[PRODUCT_COUNT], int nodes_known,
                   QueueState states[PRODUCT_COUNT][MAX_QUEUE_SLOTS]);
 
-// The most products that share one queue.
-const int MAX_QUEUE_SHARERS = 3;
-
-// The installed products that queue.lst names and that have a shared
-// queue, in the order the creation pass reaches them, and the node each
-// gives it ("" for a local queue).
-struct QueueConflict {
-    int count;
-    int index[MAX_QUEUE_SHARERS];
-    char node[MAX_QUEUE_SHARERS][NODE_NAME_SIZE];
-};
-
-// True when two of those products ask for different queues: one a local
+// The installed products that queue.lst names and that have a shared queue
+// go into conflict (batch/work_list.h), in the order the creation pass
+// reaches them. True when two of them ask for different queues: one a local
 // queue and the other a pipe queue, or pipe queues to two machines
 // (compared as queue_state compares them). conflict is filled either way.
 bool queue_conflict(const ProductQueues products[PRODUCT_COUNT], const char *queue,
@@ -89,12 +84,6 @@ bool queue_conflict(const ProductQueues products[PRODUCT_COUNT], const char *que
 // "ZY_Clash local, ZY_Projec SRV2": each product of the conflict and its
 // node.
 void format_conflict(const QueueConflict &conflict, char *text, size_t size);
-
-// The installed product that the creation pass reaches first among those
-// with this queue, as its product index, and the queue's slot in it; false
-// when no installed product has it.
-bool first_in_walk(const ProductQueues products[PRODUCT_COUNT], const char *queue, int *index,
-                   int *slot);
 
 // "ok", "missing", "differs", "unknown", "out of service", "unnamed",
 // "conflict" or "-".

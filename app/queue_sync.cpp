@@ -1,11 +1,10 @@
 #include "app/queue_sync.h"
 
 #include <cstdio>
-#include <cstring>
 
 #include "app/exit_codes.h"
 #include "app/workstation_queues.h"
-#include "batch/creation_pass.h"
+#include "batch/creation_walk.h"
 #include "store/queue_list_file.h"
 #include "store/queue_list_snapshot.h"
 
@@ -16,15 +15,20 @@ const char NO_QUEUE_LIST_WHY[] =
     "queue.lst asks";
 
 // Why a pipe queue of a product that queue.lst does not name stays.
-void unnamed_why(const ProductEntry &entry, int queue_list_absent, char *why, size_t size)
+void unnamed_why(const ProductEntry &entry, int queue_list_absent, QueueRequest *request)
 {
-    if (queue_list_absent)
+    char *why = request->detail;
+    size_t size = sizeof request->detail;
+    if (queue_list_absent) {
+        request->reason = LEAVE_NO_QUEUE_LIST;
         snprintf(why, size, "%s", NO_QUEUE_LIST_WHY);
-    else
-        snprintf(why, size,
-                 "queue.lst does not name its product %s (no line under %s), and an existing "
-                 "queue is only replaced as queue.lst asks",
-                 entry.display_name, entry.section_header);
+        return;
+    }
+    request->reason = LEAVE_PRODUCT_NOT_NAMED;
+    snprintf(why, size,
+             "queue.lst does not name its product %s (no line under %s), and an existing "
+             "queue is only replaced as queue.lst asks",
+             entry.display_name, entry.section_header);
 }
 
 // An out-of-service queue that, once in service, would still be a pipe
@@ -37,81 +41,76 @@ bool unnamed_once_in_service(const ProductQueues &product, int slot)
     return queue_state(in_service, product.wanted[slot], 1, product.named) == QUEUE_STATE_UNNAMED;
 }
 
-// The queue's planned entry, under the product of this index and slot;
-// null for a queue as queue.lst asks.
-PlannedQueue *plan_one(const ProductQueues &product, int index, int slot, QueueState state,
-                       int queue_list_absent, QueuePlan *plan)
+// The queue's request, under the product of this index and slot; null for
+// a queue as queue.lst asks.
+QueueRequest *plan_one(const ProductQueues &product, int index, int slot, QueueState state,
+                       int queue_list_absent, WorkList *list)
 {
     const ProductEntry &entry = ProductCatalogue[index];
     ProductCode code = entry.code;
     const char *queue = entry.queue_names[slot];
     const char *node = product.wanted[slot];
-    PlannedQueue *planned = nullptr;
+    QueueRequest *request = nullptr;
     switch (state) {
     case QUEUE_STATE_MISSING:
-        return plan_queue(plan, code, queue, node, PLAN_CREATE);
+        return add_request(list, code, queue, node, REQUEST_CREATE);
     case QUEUE_STATE_DIFFERS:
-        planned = plan_queue(plan, code, queue, node, PLAN_REPLACE);
-        if (planned != nullptr)
-            plan->overwrite[index][slot] = 1;
-        return planned;
+        return add_request(list, code, queue, node, REQUEST_REPLACE);
     case QUEUE_STATE_UNNAMED:
-        planned = plan_queue(plan, code, queue, node, PLAN_LEAVE);
-        if (planned != nullptr) {
-            planned->unnamed = 1;
-            unnamed_why(entry, queue_list_absent, planned->why, sizeof planned->why);
-        }
-        return planned;
+        request = add_request(list, code, queue, node, REQUEST_LEAVE);
+        if (request != nullptr)
+            unnamed_why(entry, queue_list_absent, request);
+        return request;
     case QUEUE_STATE_OUT_OF_SERVICE:
-        planned = plan_queue(plan, code, queue, node, PLAN_SERVICE);
-        if (planned == nullptr)
+        request = add_request(list, code, queue, node, REQUEST_PUT_IN_SERVICE);
+        if (request == nullptr)
             return nullptr;
-        planned->out_of_service = out_of_service_words(product.seen[slot]);
-        if (unnamed_once_in_service(product, slot)) {
-            planned->unnamed = 1;
-            unnamed_why(entry, queue_list_absent, planned->why, sizeof planned->why);
-        }
-        return planned;
+        request->out_of_service = out_of_service_words(product.seen[slot]);
+        if (unnamed_once_in_service(product, slot))
+            unnamed_why(entry, queue_list_absent, request);
+        return request;
     case QUEUE_STATE_UNKNOWN:
-        planned = plan_queue(plan, code, queue, node, PLAN_LEAVE);
-        if (planned != nullptr)
-            snprintf(planned->why, sizeof planned->why, "left as it was: its destination is %s",
-                     product.seen[slot].destination);
-        return planned;
+        request = add_request(list, code, queue, node, REQUEST_LEAVE);
+        if (request == nullptr)
+            return nullptr;
+        request->reason = LEAVE_DESTINATION_UNKNOWN;
+        snprintf(request->detail, sizeof request->detail, "left as it was: its destination is %s",
+                 product.seen[slot].destination);
+        return request;
     default:
         return nullptr;
     }
 }
 
-// A shared queue that queue.lst gives two nodes: planned by its state
+// A shared queue that queue.lst gives two nodes: asked for by its state
 // against the first product's node, and left with the reason when it is
 // already as that node asks.
 void plan_conflicting(const ProductQueues &product, int index, int slot,
-                      const QueueConflict &conflict, int queue_list_absent, QueuePlan *plan)
+                      const QueueConflict &conflict, int queue_list_absent, WorkList *list)
 {
     QueueState state = queue_state(product.seen[slot], product.wanted[slot], 1, product.named);
-    PlannedQueue *planned = plan_one(product, index, slot, state, queue_list_absent, plan);
+    QueueRequest *request = plan_one(product, index, slot, state, queue_list_absent, list);
     const ProductEntry &entry = ProductCatalogue[index];
-    if (planned == nullptr) {
-        planned =
-            plan_queue(plan, entry.code, entry.queue_names[slot], product.wanted[slot], PLAN_LEAVE);
-        if (planned == nullptr)
+    if (request == nullptr) {
+        request = add_request(list, entry.code, entry.queue_names[slot], product.wanted[slot],
+                              REQUEST_LEAVE);
+        if (request == nullptr)
             return;
+        request->reason = LEAVE_NODES_IN_CONFLICT;
         char products[200];
         format_conflict(conflict, products, sizeof products);
-        snprintf(planned->why, sizeof planned->why,
+        snprintf(request->detail, sizeof request->detail,
                  "it is as %s's node asks, the first the creation pass reaches, but queue.lst "
                  "gives %s: it stays so until queue.lst gives it one node",
                  entry.display_name, products);
     }
-    planned->conflicting = 1;
-    planned->conflict = conflict;
+    request->conflict = conflict;
 }
 
-bool plan_leaves_an_unnamed_queue(const QueuePlan &plan)
+bool leaves_a_queue_for_want_of_queue_list(const WorkList &list)
 {
-    for (int i = 0; i < plan.count; i++) {
-        if (plan.queues[i].unnamed)
+    for (int i = 0; i < list.count; i++) {
+        if (list.requests[i].reason == LEAVE_NO_QUEUE_LIST)
             return true;
     }
     return false;
@@ -121,30 +120,23 @@ bool plan_leaves_an_unnamed_queue(const QueuePlan &plan)
 
 void plan_sync(const ProductQueues products[PRODUCT_COUNT],
                const QueueState states[PRODUCT_COUNT][MAX_QUEUE_SLOTS], int queue_list_absent,
-               QueuePlan *plan)
+               WorkList *list)
 {
-    *plan = QueuePlan{};
-    plan->whole_workstation = 1;
-    for (int i = 0; i < PRODUCT_COUNT; i++)
-        plan->take_part[i] = products[i].installed;
-    for (ProductCode code : CREATION_WALK) {
-        int index = product_index(code);
-        if (!products[index].installed)
-            continue;
-        const ProductEntry &entry = ProductCatalogue[index];
-        for (int k = 1; k < entry.entry_count; k++) {
-            int first = -1;
-            int slot = 0;
-            if (!first_in_walk(products, entry.queue_names[k], &first, &slot) || first != index ||
-                slot != k)
-                continue;
-            QueueConflict conflict;
-            if (states[index][k] == QUEUE_STATE_CONFLICT &&
-                queue_conflict(products, entry.queue_names[k], &conflict))
-                plan_conflicting(products[index], index, k, conflict, queue_list_absent, plan);
-            else
-                plan_one(products[index], index, k, states[index][k], queue_list_absent, plan);
-        }
+    list->count = 0;
+    int installed[PRODUCT_COUNT];
+    installed_products(products, installed);
+    QueueAppearance appearances[WALK_APPEARANCE_COUNT];
+    int count = first_appearances(installed, appearances);
+    for (int i = 0; i < count; i++) {
+        int index = appearances[i].index;
+        int slot = appearances[i].slot;
+        const char *queue = ProductCatalogue[index].queue_names[slot];
+        QueueConflict conflict;
+        if (states[index][slot] == QUEUE_STATE_CONFLICT &&
+            queue_conflict(products, queue, &conflict))
+            plan_conflicting(products[index], index, slot, conflict, queue_list_absent, list);
+        else
+            plan_one(products[index], index, slot, states[index][slot], queue_list_absent, list);
     }
 }
 
@@ -158,13 +150,13 @@ int plan_workstation_sync(SyncPicture *picture, ApplyReport *report, const char 
         gather_product_queues(i, &picture->products[i]);
     judge_queues(picture->products, 1, picture->states);
     picture->queue_list_absent = queue_list_seen.found == QUEUE_LIST_ABSENT;
-    plan_sync(picture->products, picture->states, picture->queue_list_absent, &picture->plan);
+    plan_sync(picture->products, picture->states, picture->queue_list_absent, &picture->list);
     return 1;
 }
 
 void note_no_queue_list(const SyncPicture &picture, ApplyReport *report)
 {
-    if (!picture.queue_list_absent || !plan_leaves_an_unnamed_queue(picture.plan))
+    if (!leaves_a_queue_for_want_of_queue_list(picture.list))
         return;
     char line[APPLY_LINE_SIZE];
     snprintf(line, sizeof line,
@@ -180,7 +172,7 @@ int sync_queues(ApplyReport *report)
     static SyncPicture picture;
     if (!plan_workstation_sync(&picture, report, "No queue was created or replaced"))
         return EXIT_QUEUES_NOT_CREATED;
-    if (picture.plan.count == 0) {
+    if (picture.list.count == 0) {
         if (!batch_library_usable(report,
                                   "Every queue of the installed products is as queue.lst asks"))
             return EXIT_QUEUES_NOT_CREATED;
@@ -191,5 +183,5 @@ int sync_queues(ApplyReport *report)
         return EXIT_DONE;
     }
     note_no_queue_list(picture, report);
-    return run_planned_pass(picture.plan, report);
+    return run_planned_pass(picture.list, true, report);
 }

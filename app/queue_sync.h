@@ -22,35 +22,35 @@
 #include "app/fleet_pass.h"
 #include "app/queue_state.h"
 
-// The plan for judged queues: every installed product takes part; each
-// queue once, under the first installed product of the walk that has it
-// (the one whose appearance creates or replaces it): missing, created;
-// differs, replaced (its overwrite flag alone 1); out of service, put in
-// service (and said to be left when it is also unnamed); unnamed, left with
-// the reason, which says there is no queue.lst when queue_list_absent;
-// unknown, left with its destination's reason. A queue in conflict is
-// planned by its state against the first product's node, or left when it
-// is as that node asks, and carries the conflict.
+// The work list for judged queues: each queue of the installed products
+// once, at its first appearance in the walk (batch/creation_walk.h), with
+// the node queue.lst gives it there: missing, created; differs, replaced;
+// out of service, put in service (and said to be left when it is also
+// unnamed); unnamed, left because there is no queue.lst when
+// queue_list_absent, else because queue.lst does not name its product;
+// unknown, left with its destination's reason; ok, not in the list. A queue
+// in conflict is asked for by its state against the first product's node,
+// or left when it is as that node asks, and carries the conflict.
 void plan_sync(const ProductQueues products[PRODUCT_COUNT],
                const QueueState states[PRODUCT_COUNT][MAX_QUEUE_SLOTS], int queue_list_absent,
-               QueuePlan *plan);
+               WorkList *list);
 
 // What -sync and -check both stand on: the workstation as seen and judged
-// against queue.lst, and the plan -sync runs.
+// against queue.lst, and the work list -sync runs.
 struct SyncPicture {
     ProductQueues products[PRODUCT_COUNT];
     QueueState states[PRODUCT_COUNT][MAX_QUEUE_SLOTS];
     int queue_list_absent;
-    QueuePlan plan;
+    WorkList list;
 };
 
-// Reads queue.lst, sees and judges every queue, and plans. Answers 0 when
-// queue.lst's nodes could not be had (with the message "<nothing_done>:
-// <why>" and an error event; no plan), else 1.
+// Reads queue.lst, sees and judges every queue, and makes the work list.
+// Answers 0 when queue.lst's nodes could not be had (with the message
+// "<nothing_done>: <why>" and an error event; no list), else 1.
 int plan_workstation_sync(SyncPicture *picture, ApplyReport *report, const char *nothing_done);
 
 // With no queue.lst at all, the message that no existing queue is replaced,
-// when the plan leaves one for that reason.
+// when the list leaves one for that reason.
 void note_no_queue_list(const SyncPicture &picture, ApplyReport *report);
 
 // Answers the exit code: 0 the workstation is in line at the end, changed or

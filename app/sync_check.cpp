@@ -31,20 +31,20 @@ void queue_now(const QueueSeen &seen, char *text, size_t size)
         snprintf(text, size, "a pipe queue to %s", seen.destination);
 }
 
-void action_fields(const PlannedQueue &planned, const QueueSeen &seen, char *line, size_t size,
+void action_fields(const QueueRequest &request, const QueueSeen &seen, char *line, size_t size,
                    RunTally *tally)
 {
     static char why[APPLY_LINE_SIZE];
     char wanted[NODE_NAME_SIZE + 32];
     char now[SEEN_DESTINATION_SIZE + 32];
-    queue_kind(planned.node, wanted, sizeof wanted);
-    switch (planned.action) {
-    case PLAN_CREATE:
+    queue_kind(request.node, wanted, sizeof wanted);
+    switch (request.action) {
+    case REQUEST_CREATE:
         append_field(line, size, "create");
         snprintf(why, sizeof why, "missing: -sync creates %s", wanted);
         tally->created++;
         break;
-    case PLAN_REPLACE:
+    case REQUEST_REPLACE:
         append_field(line, size, "replace");
         queue_now(seen, now, sizeof now);
         snprintf(why, sizeof why,
@@ -53,36 +53,36 @@ void action_fields(const PlannedQueue &planned, const QueueSeen &seen, char *lin
                  now, wanted);
         tally->replaced++;
         break;
-    case PLAN_SERVICE:
+    case REQUEST_PUT_IN_SERVICE:
         append_field(line, size, "put in service");
-        if (planned.why[0] != '\0')
+        if (request.reason != LEAVE_NO_REASON)
             snprintf(why, sizeof why, "it is %s: -sync enables and starts it; not replaced: %s",
-                     planned.out_of_service, planned.why);
+                     request.out_of_service, request.detail);
         else
             snprintf(why, sizeof why, "it is %s: -sync enables and starts it",
-                     planned.out_of_service);
+                     request.out_of_service);
         tally->in_service++;
         break;
-    case PLAN_LEAVE:
+    case REQUEST_LEAVE:
         append_field(line, size, "leave");
-        snprintf(why, sizeof why, "%s", planned.why);
+        snprintf(why, sizeof why, "%s", request.detail);
         tally->not_done++;
         break;
     }
-    if (planned.action != PLAN_LEAVE) {
+    if (request.action != REQUEST_LEAVE) {
         size_t used = strlen(why);
-        conflict_words(planned, why + used, sizeof why - used);
+        conflict_words(request, why + used, sizeof why - used);
     }
-    if (planned.conflicting)
+    if (request.conflict.count > 0)
         tally->conflicts++;
     append_field(line, size, why);
 }
 
-// The slot of the planned queue under its product, to find what was seen.
-const QueueSeen &seen_of(const SyncPicture &picture, const PlannedQueue &planned)
+// The slot of the request's queue under its product, to find what was seen.
+const QueueSeen &seen_of(const SyncPicture &picture, const QueueRequest &request)
 {
-    int index = product_index(planned.product);
-    int slot = queue_slot(planned.product, planned.queue);
+    int index = product_index(request.product);
+    int slot = queue_slot(request.product, request.queue);
     return picture.products[index].seen[slot];
 }
 
@@ -110,26 +110,26 @@ int check_queues(ApplyReport *report)
         return EXIT_QUEUES_NOT_CREATED;
     }
     note_no_queue_list(picture, report);
-    const QueuePlan &plan = picture.plan;
+    const WorkList &list = picture.list;
     RunTally tally = {};
-    for (int i = 0; i < plan.count; i++) {
-        const PlannedQueue &planned = plan.queues[i];
+    for (int i = 0; i < list.count; i++) {
+        const QueueRequest &request = list.requests[i];
         char line[APPLY_LINE_SIZE] = "";
-        append_field(line, sizeof line, product_entry(planned.product)->display_name);
-        append_field(line, sizeof line, planned.queue);
-        action_fields(planned, seen_of(picture, planned), line, sizeof line, &tally);
+        append_field(line, sizeof line, product_entry(request.product)->display_name);
+        append_field(line, sizeof line, request.queue);
+        action_fields(request, seen_of(picture, request), line, sizeof line, &tally);
         add_report_line(report, line);
     }
     int exit_code = EXIT_DONE;
     const char *verdict = "the workstation is in line";
-    if (!batch_library_usable(report, plan.count == 0 ? "Every queue is as queue.lst asks"
+    if (!batch_library_usable(report, list.count == 0 ? "Every queue is as queue.lst asks"
                                                       : "-sync would change queues")) {
         exit_code = EXIT_QUEUES_NOT_CREATED;
         verdict = "whether -sync could bring the workstation in line cannot be known";
-    } else if (plan_changes_queues(plan)) {
+    } else if (plan_changes_queues(list)) {
         exit_code = EXIT_CHANGES_WAITING;
         verdict = "-sync would change the workstation";
-    } else if (plan.count > 0) {
+    } else if (list.count > 0) {
         exit_code = EXIT_QUEUES_NOT_CREATED;
         verdict = "the workstation is not in line, and -sync would change nothing";
     }

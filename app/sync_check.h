@@ -1,6 +1,6 @@
 // The work of -check: what -sync would do here, without doing any of it. It
-// makes -sync's own plan (app/queue_sync.h, plan_workstation_sync: the same
-// reading, judging and planning) and writes it, one row per planned queue;
+// makes -sync's own work list (app/queue_sync.h, plan_workstation_sync: the
+// same reading, judging and planning) and writes it, one row per request;
 // it calls nothing of the batch service that changes a queue.
 //
 // Its rows (app/report_fields.h), after the computer and the run's time:

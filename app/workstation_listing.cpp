@@ -7,6 +7,7 @@
 #include "app/queue_state.h"
 #include "app/report_fields.h"
 #include "app/workstation_queues.h"
+#include "batch/creation_walk.h"
 #include "batch/jobvex_binding.h"
 #include "store/config_state.h"
 #include "store/queue_list_file.h"
@@ -59,21 +60,22 @@ void state_words(const ProductQueues products[PRODUCT_COUNT], int index, int slo
 {
     const char *queue = ProductCatalogue[index].queue_names[slot];
     QueueConflict conflict;
-    int first = index;
-    int first_slot = slot;
+    int installed[PRODUCT_COUNT];
+    installed_products(products, installed);
+    QueueAppearance first = {index, slot};
     if (state == QUEUE_STATE_OUT_OF_SERVICE) {
-        first_in_walk(products, queue, &first, &first_slot);
+        first_appearance(installed, queue, &first);
         snprintf(word, size, "%s: %s", queue_state_word(state),
-                 out_of_service_words(products[first].seen[first_slot]));
+                 out_of_service_words(products[first.index].seen[first.slot]));
     } else if (state == QUEUE_STATE_CONFLICT && queue_conflict(products, queue, &conflict)) {
-        first_in_walk(products, queue, &first, &first_slot);
-        const ProductQueues &product = products[first];
+        first_appearance(installed, queue, &first);
+        const ProductQueues &product = products[first.index];
         QueueState against_first =
-            queue_state(product.seen[first_slot], product.wanted[first_slot], 1, product.named);
+            queue_state(product.seen[first.slot], product.wanted[first.slot], 1, product.named);
         char nodes[200];
         format_conflict(conflict, nodes, sizeof nodes);
         snprintf(word, size, "%s: %s (by %s's node: %s)", queue_state_word(state), nodes,
-                 ProductCatalogue[first].display_name, queue_state_word(against_first));
+                 ProductCatalogue[first.index].display_name, queue_state_word(against_first));
     } else {
         snprintf(word, size, "%s", queue_state_word(state));
     }
@@ -88,19 +90,14 @@ void summary_line(const ProductQueues products[PRODUCT_COUNT],
         QUEUE_STATE_UNNAMED, QUEUE_STATE_UNKNOWN, QUEUE_STATE_CONFLICT,
     };
     int counts[sizeof counted / sizeof counted[0]] = {};
-    int total = 0;
-    for (int i = 0; i < PRODUCT_COUNT; i++) {
-        const ProductEntry &entry = ProductCatalogue[i];
-        for (int k = 1; k < entry.entry_count && products[i].installed; k++) {
-            int first = -1;
-            int slot = 0;
-            if (!first_in_walk(products, entry.queue_names[k], &first, &slot) || first != i ||
-                slot != k)
-                continue;
-            total++;
-            for (size_t c = 0; c < sizeof counted / sizeof counted[0]; c++)
-                counts[c] += states[i][k] == counted[c];
-        }
+    int installed[PRODUCT_COUNT];
+    installed_products(products, installed);
+    QueueAppearance appearances[WALK_APPEARANCE_COUNT];
+    int total = first_appearances(installed, appearances);
+    for (int i = 0; i < total; i++) {
+        QueueState state = states[appearances[i].index][appearances[i].slot];
+        for (size_t c = 0; c < sizeof counted / sizeof counted[0]; c++)
+            counts[c] += state == counted[c];
     }
     int used = snprintf(line, size, "summary: %d queues of the installed products", total);
     for (size_t c = 0; c < sizeof counted / sizeof counted[0] && used >= 0 && (size_t)used < size;

@@ -10,10 +10,10 @@
 #include "batch/queue_operations.h"
 #include "batch/queue_record.h"
 #include "batch/replacement_journal.h"
-#include "common/product_flags.h"
-#include "common/registry_key.h"
 #include "common/text_copy.h"
-#include "store/config_state.h"
+
+static_assert(MAX_WORK_REQUESTS <= MAX_PASS_OUTCOMES,
+              "the pass report keeps a record for every request of a work list");
 
 namespace {
 
@@ -180,28 +180,27 @@ void replace_queue(ProductCode code, const char *queue, const char *node, const 
     add_pass_outcome(outcome);
 }
 
+// A queue the run leaves as it is, but that takes no jobs or runs none: both
+// calls, whichever was off, since a second enable or start changes nothing.
+void put_queue_in_service(const QueueRequest &request)
+{
+    PassOutcome outcome =
+        outcome_of(request.product, request.queue, request.node, QUEUE_PUT_IN_SERVICE);
+    put_in_service(request.queue, QUEUE_STATE_NOT_GIVEN, QUEUE_STATE_NOT_GIVEN, &outcome.service);
+    add_pass_outcome(outcome);
+}
+
 }  // namespace
 
-const ProductCode CREATION_WALK[CREATION_STEP_COUNT] = {
-    PRODUCT_SHELL, PRODUCT_CLASH, PRODUCT_DATA,   PRODUCT_DESIGN, PRODUCT_DRAW,   PRODUCT_EQP,
-    PRODUCT_ISO,   PRODUCT_MODEL, PRODUCT_PROJEC, PRODUCT_REPORT, PRODUCT_REVIEW, PRODUCT_ZYN2D,
-};
-
-void create_one_queue(ProductCode code, const char *queue, int exists)
+void create_one_queue(const QueueRequest &request, int exists)
 {
     char entry[520] = "";
     interpreter_entry(entry, sizeof entry);
-
-    NodeSlots nodes = {};
-    int32_t overwrite[MAX_QUEUE_SLOTS] = {};
-    transfer_queue_config(CONFIG_LOAD, code, nodes, overwrite);
-    int slot = queue_slot(code, queue);
-    if (slot == 0)
-        return;
-    const char *node = nodes[slot];
+    const char *queue = request.queue;
+    const char *node = request.node;
 
     if (!exists) {
-        PassOutcome outcome = outcome_of(code, queue, node, QUEUE_CREATED);
+        PassOutcome outcome = outcome_of(request.product, queue, node, QUEUE_CREATED);
         if (create_queue(queue, node, entry, &outcome.status, &outcome.service) != 0)
             outcome.outcome = QUEUE_NOT_CREATED;
         else
@@ -210,24 +209,35 @@ void create_one_queue(ProductCode code, const char *queue, int exists)
         add_pass_outcome(outcome);
         return;
     }
-    if (overwrite[slot] == 1)
-        replace_queue(code, queue, node, entry);
+    if (request.action == REQUEST_REPLACE)
+        replace_queue(request.product, queue, node, entry);
     else
-        add_pass_outcome(outcome_of(code, queue, node, QUEUE_UNTOUCHED));
+        add_pass_outcome(outcome_of(request.product, queue, node, QUEUE_UNTOUCHED));
+}
+
+void run_work_list(const WorkList &list)
+{
+    clear_pass_report();
+    for (int i = 0; i < list.count; i++) {
+        const QueueRequest &request = list.requests[i];
+        switch (request.action) {
+        case REQUEST_CREATE:
+        case REQUEST_REPLACE:
+            create_one_queue(request, queue_key_exists(request.queue));
+            break;
+        case REQUEST_PUT_IN_SERVICE:
+            put_queue_in_service(request);
+            break;
+        case REQUEST_LEAVE:
+            add_pass_outcome(outcome_of(request.product, request.queue, request.node, QUEUE_LEFT));
+            break;
+        }
+    }
 }
 
 void create_queues()
 {
-    clear_pass_report();
-    for (int step = 0; step < CREATION_STEP_COUNT; step++) {
-        const ProductEntry *entry = product_entry(CREATION_WALK[step]);
-        int32_t flag = 0;
-        product_flag(FLAG_READ, entry->code, &flag);
-        if (flag != 1 || !hklm_key_exists(entry->product_key))
-            continue;
-        for (int k = 1; k < entry->entry_count; k++) {
-            const char *queue = entry->queue_names[k];
-            create_one_queue(entry->code, queue, queue_key_exists(queue));
-        }
-    }
+    static WorkList list;
+    selection_work_list(&list);
+    run_work_list(list);
 }

@@ -1,25 +1,27 @@
-// The creation pass: creates, replaces or leaves the queues of every product
-// that is installed and was selected, as queue_config says. What it did with
-// each queue is kept as a record in the pass report (batch/pass_report.h).
+// The creation pass: runs a work list (batch/work_list.h), creating,
+// replacing, putting in service or leaving each requested queue. What it did
+// with each request is kept as a record in the pass report
+// (batch/pass_report.h), at the request's index.
 #pragma once
 
-#include "common/product_catalogue.h"
+#include "batch/creation_walk.h"
+#include "batch/work_list.h"
 
-const int CREATION_STEP_COUNT = 12;
+// Starts a fresh pass report, then runs the requests in their order, each to
+// its end before the next, and adds one record per request: pass_outcome(i)
+// is what became of list.requests[i].
+void run_work_list(const WorkList &list);
 
-// The order in which the pass visits the products: ZY_Shell first, ZYN2D
-// last. Each product's key and queues in slot order are those of its
-// catalogue entry.
-extern const ProductCode CREATION_WALK[CREATION_STEP_COUNT];
-
-// Starts a fresh pass report, then walks the products.
+// The dialog's pass: the work list of the selected, installed products
+// (selection_work_list), run.
 void create_queues();
 
-// The decision for one queue of a product: exists is 1 when its queue key
-// opened. Absent: created (pipe queue when its slot has a node, batch queue
-// otherwise). Present: removed and created again when its overwrite flag is
-// 1, its description could be kept, its destination is known and the
-// replacement could be recorded first (batch/replacement_journal.h);
-// restored from that description when the new creation fails. Each call
-// adds one record to the pass report.
-void create_one_queue(ProductCode code, const char *queue, int exists);
+// The decision for one create or replace request: exists is 1 when its
+// queue key opened right before. Absent: created (pipe queue when the
+// request has a node, batch queue otherwise). Present and to be replaced:
+// removed and created again when its description could be kept, its
+// destination is known and the replacement could be recorded first
+// (batch/replacement_journal.h); restored from that description when the
+// new creation fails. Present and only to be created: left untouched. Adds
+// one record to the pass report.
+void create_one_queue(const QueueRequest &request, int exists);

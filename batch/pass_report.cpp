@@ -64,8 +64,9 @@ void put_back_words(const PassOutcome &outcome, char *text, size_t size)
         snprintf(text, size, " (%s%s)", parts, how);
 }
 
-// What happened to the queue, without its name.
-void outcome_words(const PassOutcome &outcome, char *what, size_t size)
+}  // namespace
+
+void format_outcome_words(const PassOutcome &outcome, char *what, size_t size)
 {
     char status[600];
     status_text(outcome.status, status, sizeof status);
@@ -131,11 +132,19 @@ void outcome_words(const PassOutcome &outcome, char *what, size_t size)
                  status, refused, was, JOBS_REMOVED);
         return;
     }
+    case QUEUE_PUT_IN_SERVICE:
+        format_service_calls(outcome.service, words, sizeof words);
+        if (service_state_refused(outcome.service))
+            snprintf(what, size, "could not be put in service: %s.", words);
+        else
+            snprintf(what, size, "put in service: %s.", words);
+        return;
+    case QUEUE_LEFT:
+        snprintf(what, size, "left as it was, as asked.");
+        return;
     }
     what[0] = '\0';
 }
-
-}  // namespace
 
 void format_old_queue(const PassOutcome &outcome, char *text, size_t size)
 {
@@ -178,6 +187,8 @@ int outcome_reported(const PassOutcome &outcome)
     case QUEUE_REPLACED:
         return service_state_refused(outcome.service);
     case QUEUE_UNTOUCHED:
+    case QUEUE_PUT_IN_SERVICE:
+    case QUEUE_LEFT:
         return 0;
     default:
         return 1;
@@ -187,7 +198,7 @@ int outcome_reported(const PassOutcome &outcome)
 void format_outcome(const PassOutcome &outcome, char *line, size_t size)
 {
     static char what[REPORT_LINE_SIZE];
-    outcome_words(outcome, what, sizeof what);
+    format_outcome_words(outcome, what, sizeof what);
     snprintf(line, size, "%s: %s", outcome.queue, what);
 }
 

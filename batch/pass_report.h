@@ -1,8 +1,8 @@
-// What the creation pass did, queue by queue: one record per appearance of a
-// queue in the walk, kept for the run's callers (the end-of-pass box, the
-// unattended runs' lines), and the lines of those that were not done as
-// asked, shown once at its end in a message box, or on standard output in a
-// batch job.
+// What the creation pass did, queue by queue: one record per request of its
+// work list, at the request's index, kept for the run's callers (the
+// end-of-pass box, the unattended runs' lines), and the lines of the
+// creations and replacements that were not done as asked, shown once at its
+// end in a message box, or on standard output in a batch job.
 #pragma once
 
 #include <windows.h>
@@ -23,18 +23,20 @@ const size_t OUTCOME_QUEUE_SIZE = 32;
 const char PASS_REPORT_HEADING[] = "These queues were not created as asked:";
 
 enum QueueOutcome {
-    QUEUE_CREATED,        // it was absent and was made as asked
-    QUEUE_REPLACED,       // it was removed and made anew as asked
-    QUEUE_UNTOUCHED,      // it exists and was not to be replaced: no call
-    QUEUE_NOT_REPLACED,   // to be replaced, but nothing was called: reason
-    QUEUE_LEFT_IN_PLACE,  // its removal was refused (status); put back in service
-    QUEUE_NOT_CREATED,    // it was absent and its creation was refused (status)
-    QUEUE_RESTORED,       // its new form was refused (status); the old one made again
-    QUEUE_LOST,           // its new form (status) and the old one (restore_status) refused
+    QUEUE_CREATED,         // it was absent and was made as asked
+    QUEUE_REPLACED,        // it was removed and made anew as asked
+    QUEUE_UNTOUCHED,       // it exists and was not to be replaced: no call
+    QUEUE_NOT_REPLACED,    // to be replaced, but nothing was called: reason
+    QUEUE_LEFT_IN_PLACE,   // its removal was refused (status); put back in service
+    QUEUE_NOT_CREATED,     // it was absent and its creation was refused (status)
+    QUEUE_RESTORED,        // its new form was refused (status); the old one made again
+    QUEUE_LOST,            // its new form (status) and the old one (restore_status) refused
+    QUEUE_PUT_IN_SERVICE,  // only to be put in service: the calls are in service
+    QUEUE_LEFT,            // to be left: no call
 };
 
 struct PassOutcome {
-    ProductCode product;  // the product whose appearance of the queue this is
+    ProductCode product;  // the product whose request this is
     char queue[OUTCOME_QUEUE_SIZE];
     QueueOutcome outcome;
     // What was asked: a pipe queue to node, or a local batch queue ("").
@@ -44,8 +46,8 @@ struct PassOutcome {
     LONG status;
     int has_status;
     LONG restore_status;
-    // Enabling and starting the queue made (created, replaced, restored) or
-    // left in place.
+    // Enabling and starting the queue made (created, replaced, restored),
+    // left in place or only to be put in service.
     ServiceStateCalls service;
     // What the purge (6) on the way to the removal answered (left in place:
     // 0 means the waiting jobs are gone although the queue stays).
@@ -63,16 +65,17 @@ struct PassOutcome {
 // Forgets every record and line; the pass starts with this.
 void clear_pass_report();
 
-// Keeps the record (the first MAX_PASS_OUTCOMES of a pass) and, when it was
-// not done as asked, its line.
+// Keeps the record (the first MAX_PASS_OUTCOMES of a pass) and, when it
+// belongs in the end-of-pass report, its line.
 void add_pass_outcome(const PassOutcome &outcome);
 
 int pass_outcome_count();
 // The record by index in the order the pass made them; null out of range.
 const PassOutcome *pass_outcome(int index);
 
-// 1 when the record belongs in the end-of-pass report: anything but a queue
-// created, replaced or left alone as asked and then put in service.
+// 1 when the record belongs in the end-of-pass report: a creation or
+// replacement not done as asked, or done but not put in service. A queue
+// left, or only to be put in service, is told by its run's own line.
 int outcome_reported(const PassOutcome &outcome);
 
 // What the old queue of the record was, so that an administrator can make
@@ -85,9 +88,13 @@ void format_old_queue(const PassOutcome &outcome, char *text, size_t size);
 // state it left, "disabled" or "stopped".
 void format_service_calls(const ServiceStateCalls &service, char *text, size_t size);
 
-// The report's line of the record, "<queue>: <what>" (cut to size). Every
-// line of a queue that was removed, or purged on the way to a refused
-// removal, says what became of the jobs waiting in it.
+// What became of the queue, without its name: "created.", "could not be
+// created (status 5: ...).", ... (cut to size). Every text of a queue that
+// was removed, or purged on the way to a refused removal, says what became
+// of the jobs waiting in it.
+void format_outcome_words(const PassOutcome &outcome, char *what, size_t size);
+
+// The report's line of the record, "<queue>: <what>" (cut to size).
 void format_outcome(const PassOutcome &outcome, char *line, size_t size);
 
 // The lines of the reported records in their order, formatted when they

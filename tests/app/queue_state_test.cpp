@@ -1,14 +1,16 @@
 // Whether a queue is as queue.lst asks: one queue against its node, a
-// workstation whose products share queues, and what -sync plans for each
-// state.
+// workstation whose products share queues, and the work list -sync makes of
+// the states: states in, requests out, without the batch service.
 #include "app/queue_state.h"
 
 #include <gtest/gtest.h>
 
 #include <cstring>
 #include <string>
+#include <vector>
 
 #include "app/queue_sync.h"
+#include "batch/work_list.h"
 
 namespace {
 
@@ -179,21 +181,185 @@ TEST(QueueState, ASharedQueueIsJudgedOnceAgainstTheFirstInstalledProductOfTheCre
 
 namespace {
 
-const PlannedQueue *planned_for(const QueuePlan &plan, const char *queue)
+// A request as the table gives it; detail is how its words begin.
+struct Request {
+    ProductCode product;
+    const char *queue;
+    RequestAction action;
+    const char *node;
+    LeaveReason reason;
+    const char *out_of_service;  // null: not to be put in service
+    const char *detail;
+};
+
+void expect_requests(const WorkList &list, const std::vector<Request> &expected)
 {
-    for (int i = 0; i < plan.count; i++) {
-        if (strcmp(plan.queues[i].queue, queue) == 0)
-            return &plan.queues[i];
+    ASSERT_EQ(list.count, (int)expected.size());
+    for (int i = 0; i < list.count; i++) {
+        const QueueRequest &got = list.requests[i];
+        const Request &want = expected[i];
+        SCOPED_TRACE(std::to_string(i) + " " + want.queue);
+        EXPECT_EQ(got.product, want.product);
+        EXPECT_STREQ(got.queue, want.queue);
+        EXPECT_EQ(got.action, want.action);
+        EXPECT_STREQ(got.node, want.node);
+        EXPECT_EQ(got.reason, want.reason);
+        if (want.out_of_service != nullptr) {
+            EXPECT_STREQ(got.out_of_service, want.out_of_service);
+        }
+        EXPECT_EQ(std::string(got.detail).rfind(want.detail, 0), 0u) << got.detail;
     }
-    return nullptr;
 }
+
+const char NOT_NAMED[] =
+    "queue.lst does not name its product ZY_Shell (no line under [ZY_Shell "
+    "Queues]), and an existing queue is only replaced as queue.lst asks";
+const char NO_FILE[] =
+    "there is no queue.lst to give its node, and an existing queue is only "
+    "replaced as queue.lst asks";
 
 }  // namespace
 
-// -sync replaces only what a named product's section asks for, puts back in
-// service what is out of it, and leaves the pipe queues of a product the file
-// does not name, saying why; a missing queue is created whatever the file.
-TEST(SyncPlan, ReplacesOnlyWhatQueueListNamesAndPutsBackWhatIsOutOfService)
+// One queue in each state, the only queue of ZY_Shell: what -sync asks of
+// it. A named product's section alone replaces a queue; a missing one is
+// created whatever the file; what is out of service is put back, and said
+// to be left when it would still be unnamed once in service.
+TEST(SyncPlan, EachStateMakesItsRequest)
+{
+    const QueueSeen local = seen_queue(1, 1, 1, "");
+    const QueueSeen pipe = seen_queue(1, 1, 0, "OLD");
+    QueueSeen undescribed = seen_queue(1, 0, 0, "");
+    snprintf(undescribed.destination, sizeof undescribed.destination, "unknown: why");
+    const struct {
+        const char *what;
+        int installed, named;
+        const char *wanted;
+        QueueSeen seen;
+        QueueState state;
+        int queue_list_absent;
+        std::vector<Request> requests;
+    } cases[] = {
+        {"missing",
+         1,
+         1,
+         "SRV1",
+         seen_queue(0, 0, 0, ""),
+         QUEUE_STATE_MISSING,
+         0,
+         {{PRODUCT_SHELL, "ZYplot_model", REQUEST_CREATE, "SRV1", LEAVE_NO_REASON, nullptr, ""}}},
+        {"missing, no queue.lst",
+         1,
+         0,
+         "",
+         seen_queue(0, 0, 0, ""),
+         QUEUE_STATE_MISSING,
+         1,
+         {{PRODUCT_SHELL, "ZYplot_model", REQUEST_CREATE, "", LEAVE_NO_REASON, nullptr, ""}}},
+        {"differs",
+         1,
+         1,
+         "SRV1",
+         pipe,
+         QUEUE_STATE_DIFFERS,
+         0,
+         {{PRODUCT_SHELL, "ZYplot_model", REQUEST_REPLACE, "SRV1", LEAVE_NO_REASON, nullptr, ""}}},
+        {"differs and out of service: replaced",
+         1,
+         1,
+         "",
+         out_of_service(pipe, 1, 1),
+         QUEUE_STATE_DIFFERS,
+         0,
+         {{PRODUCT_SHELL, "ZYplot_model", REQUEST_REPLACE, "", LEAVE_NO_REASON, nullptr, ""}}},
+        {"ok", 1, 1, "OLD", pipe, QUEUE_STATE_OK, 0, {}},
+        {"not installed", 0, 1, "SRV1", seen_queue(0, 0, 0, ""), QUEUE_STATE_NOT_INSTALLED, 0, {}},
+        {"unnamed",
+         1,
+         0,
+         "",
+         pipe,
+         QUEUE_STATE_UNNAMED,
+         0,
+         {{PRODUCT_SHELL, "ZYplot_model", REQUEST_LEAVE, "", LEAVE_PRODUCT_NOT_NAMED, nullptr,
+           NOT_NAMED}}},
+        {"unnamed, no queue.lst",
+         1,
+         0,
+         "",
+         pipe,
+         QUEUE_STATE_UNNAMED,
+         1,
+         {{PRODUCT_SHELL, "ZYplot_model", REQUEST_LEAVE, "", LEAVE_NO_QUEUE_LIST, nullptr,
+           NO_FILE}}},
+        {"unknown",
+         1,
+         1,
+         "SRV1",
+         undescribed,
+         QUEUE_STATE_UNKNOWN,
+         0,
+         {{PRODUCT_SHELL, "ZYplot_model", REQUEST_LEAVE, "SRV1", LEAVE_DESTINATION_UNKNOWN, nullptr,
+           "left as it was: its destination is unknown: why"}}},
+        {"out of service",
+         1,
+         1,
+         "",
+         out_of_service(local, 1, 0),
+         QUEUE_STATE_OUT_OF_SERVICE,
+         0,
+         {{PRODUCT_SHELL, "ZYplot_model", REQUEST_PUT_IN_SERVICE, "", LEAVE_NO_REASON, "disabled",
+           ""}}},
+        {"out of service, local, product not named",
+         1,
+         0,
+         "",
+         out_of_service(local, 1, 1),
+         QUEUE_STATE_OUT_OF_SERVICE,
+         0,
+         {{PRODUCT_SHELL, "ZYplot_model", REQUEST_PUT_IN_SERVICE, "", LEAVE_NO_REASON,
+           "disabled and stopped", ""}}},
+        {"out of service and unnamed",
+         1,
+         0,
+         "",
+         out_of_service(pipe, 0, 1),
+         QUEUE_STATE_OUT_OF_SERVICE,
+         0,
+         {{PRODUCT_SHELL, "ZYplot_model", REQUEST_PUT_IN_SERVICE, "", LEAVE_PRODUCT_NOT_NAMED,
+           "stopped", NOT_NAMED}}},
+        {"out of service and unnamed, no queue.lst",
+         1,
+         0,
+         "",
+         out_of_service(pipe, 1, 0),
+         QUEUE_STATE_OUT_OF_SERVICE,
+         1,
+         {{PRODUCT_SHELL, "ZYplot_model", REQUEST_PUT_IN_SERVICE, "", LEAVE_NO_QUEUE_LIST,
+           "disabled", NO_FILE}}},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        static Workstation station;
+        station = Workstation{};
+        if (c.installed)
+            station.install(PRODUCT_SHELL, c.named);
+        station.want(PRODUCT_SHELL, "ZYplot_model", c.wanted);
+        station.has("ZYplot_model", c.seen);
+        for (auto &product : station.states)
+            for (QueueState &state : product)
+                state = QUEUE_STATE_NOT_INSTALLED;
+        station.states[product_index(PRODUCT_SHELL)][1] = c.state;
+        static WorkList list;
+        list.count = 3;  // whatever was there is replaced
+        plan_sync(station.products, station.states, c.queue_list_absent, &list);
+        expect_requests(list, c.requests);
+    }
+}
+
+// A workstation judged as -list judges it: each queue once, at its first
+// appearance in the walk among the installed products, with that product's
+// node, in the walk's order; the queues in line are not in the list.
+TEST(SyncPlan, IsInTheWalksOrderUnderTheFirstInstalledProductOfEachQueue)
 {
     static Workstation station;
     station = Workstation{};
@@ -211,50 +377,40 @@ TEST(SyncPlan, ReplacesOnlyWhatQueueListNamesAndPutsBackWhatIsOutOfService)
          {"ZYcreate_model", "ZYprojec_report", "ZYdelete_model", "ZYproject_data", "ZY_TLprop"})
         station.has(queue, seen_queue(1, 1, 1, ""));
     judge_queues(station.products, 1, station.states);
-    static QueuePlan plan;
-    plan_sync(station.products, station.states, 0, &plan);
+    static WorkList list;
+    plan_sync(station.products, station.states, 0, &list);
 
-    const struct {
-        const char *queue;
-        PlannedAction action;
-        const char *out_of_service;  // null: not to be put in service
-        bool left;                   // why says queue.lst does not name ZY_Clash
-    } expected[] = {
-        {"ZYreport", PLAN_LEAVE, nullptr, true},
-        {"ZYclash_server", PLAN_SERVICE, "disabled", false},
-        {"ZYclash_checker", PLAN_SERVICE, "stopped", true},
-        {"ZYmodel_builder", PLAN_SERVICE, "disabled and stopped", false},
-        {"ZYarchival", PLAN_REPLACE, nullptr, false},
-        {"ZYcopy_model", PLAN_CREATE, nullptr, false},
-    };
-    EXPECT_EQ(plan.count, (int)(sizeof expected / sizeof expected[0]));
-    for (const auto &e : expected) {
-        SCOPED_TRACE(e.queue);
-        const PlannedQueue *planned = planned_for(plan, e.queue);
-        ASSERT_NE(planned, nullptr);
-        EXPECT_EQ(planned->action, e.action);
-        if (e.out_of_service != nullptr) {
-            EXPECT_STREQ(planned->out_of_service, e.out_of_service);
-        }
-        std::string why = planned->why;
-        EXPECT_EQ(why.find("queue.lst does not name its product ZY_Clash (no line under "
-                           "[ZY_Clash Queues])") == 0,
-                  e.left)
-            << why;
-    }
-    // Only the queue to be replaced has its overwrite flag set.
-    for (int i = 0; i < PRODUCT_COUNT; i++) {
-        for (int k = 0; k < MAX_QUEUE_SLOTS; k++) {
-            bool replaced =
-                i == product_index(PRODUCT_PROJEC) && k == slot_of(PRODUCT_PROJEC, "ZYarchival");
-            EXPECT_EQ(plan.overwrite[i][k], replaced ? 1 : 0) << i << " " << k;
-        }
-    }
+    const char clash_not_named[] =
+        "queue.lst does not name its product ZY_Clash (no line under "
+        "[ZY_Clash Queues])";
+    expect_requests(
+        list,
+        {
+            {PRODUCT_CLASH, "ZYreport", REQUEST_LEAVE, "", LEAVE_PRODUCT_NOT_NAMED, nullptr,
+             clash_not_named},
+            {PRODUCT_CLASH, "ZYclash_server", REQUEST_PUT_IN_SERVICE, "", LEAVE_NO_REASON,
+             "disabled", ""},
+            {PRODUCT_CLASH, "ZYclash_checker", REQUEST_PUT_IN_SERVICE, "", LEAVE_PRODUCT_NOT_NAMED,
+             "stopped", clash_not_named},
+            {PRODUCT_MODEL, "ZYmodel_builder", REQUEST_PUT_IN_SERVICE, "", LEAVE_NO_REASON,
+             "disabled and stopped", ""},
+            {PRODUCT_PROJEC, "ZYcopy_model", REQUEST_CREATE, "", LEAVE_NO_REASON, nullptr, ""},
+            {PRODUCT_PROJEC, "ZYarchival", REQUEST_REPLACE, "ARCH2", LEAVE_NO_REASON, nullptr, ""},
+        });
 
-    // With no queue.lst at all, the reason says so.
-    plan_sync(station.products, station.states, 1, &plan);
-    ASSERT_NE(planned_for(plan, "ZYreport"), nullptr);
-    EXPECT_EQ(std::string(planned_for(plan, "ZYreport")->why).find("there is no queue.lst"), 0u);
+    // Without ZY_Clash, ZYreport falls to ZY_Projec, which names it local.
+    station.products[product_index(PRODUCT_CLASH)].installed = 0;
+    judge_queues(station.products, 1, station.states);
+    plan_sync(station.products, station.states, 0, &list);
+    expect_requests(
+        list,
+        {
+            {PRODUCT_MODEL, "ZYmodel_builder", REQUEST_PUT_IN_SERVICE, "", LEAVE_NO_REASON,
+             "disabled and stopped", ""},
+            {PRODUCT_PROJEC, "ZYcopy_model", REQUEST_CREATE, "", LEAVE_NO_REASON, nullptr, ""},
+            {PRODUCT_PROJEC, "ZYarchival", REQUEST_REPLACE, "ARCH2", LEAVE_NO_REASON, nullptr, ""},
+            {PRODUCT_PROJEC, "ZYreport", REQUEST_REPLACE, "", LEAVE_NO_REASON, nullptr, ""},
+        });
 }
 
 // A shared queue is in conflict when two installed products that queue.lst
@@ -328,32 +484,23 @@ TEST(SyncPlan, AQueueInConflictFollowsTheFirstProductAndSaysSo)
     station.want(PRODUCT_ZYN2D, "ZYarchival", "ARCH2");
     station.has("ZYarchival", seen_queue(1, 1, 1, ""));
     judge_queues(station.products, 1, station.states);
-    static QueuePlan plan;
-    plan_sync(station.products, station.states, 0, &plan);
+    static WorkList list;
+    plan_sync(station.products, station.states, 0, &list);
 
-    ASSERT_EQ(plan.count, 2);
-    const PlannedQueue *report = planned_for(plan, "ZYreport");
-    ASSERT_NE(report, nullptr);
-    EXPECT_EQ(report->product, PRODUCT_CLASH);
-    EXPECT_EQ(report->action, PLAN_LEAVE);
-    EXPECT_EQ(report->conflicting, 1);
-    EXPECT_EQ(std::string(report->why),
-              "it is as ZY_Clash's node asks, the first the creation pass reaches, but queue.lst "
-              "gives ZY_Clash SRV1, ZY_Projec SRV2: it stays so until queue.lst gives it one "
-              "node");
-    const PlannedQueue *archival = planned_for(plan, "ZYarchival");
-    ASSERT_NE(archival, nullptr);
-    EXPECT_EQ(archival->product, PRODUCT_PROJEC);
-    EXPECT_EQ(archival->action, PLAN_REPLACE);
-    EXPECT_STREQ(archival->node, "ARCH1");
-    EXPECT_EQ(archival->conflicting, 1);
+    expect_requests(
+        list,
+        {
+            {PRODUCT_CLASH, "ZYreport", REQUEST_LEAVE, "SRV1", LEAVE_NODES_IN_CONFLICT, nullptr,
+             "it is as ZY_Clash's node asks, the first the creation pass reaches, but queue.lst "
+             "gives ZY_Clash SRV1, ZY_Projec SRV2: it stays so until queue.lst gives it one "
+             "node"},
+            {PRODUCT_PROJEC, "ZYarchival", REQUEST_REPLACE, "ARCH1", LEAVE_NO_REASON, nullptr, ""},
+        });
+    for (const QueueRequest &request : {list.requests[0], list.requests[1]})
+        EXPECT_EQ(request.conflict.count, 2) << request.queue;
     char words[300];
-    conflict_words(*archival, words, sizeof words);
+    conflict_words(list.requests[1], words, sizeof words);
     EXPECT_STREQ(words,
                  "; it follows ZY_Projec's node: queue.lst gives ZY_Projec ARCH1, ZYN2D "
                  "ARCH2");
-    EXPECT_EQ(plan.overwrite[product_index(PRODUCT_PROJEC)][slot_of(PRODUCT_PROJEC, "ZYarchival")],
-              1);
-    EXPECT_EQ(plan.overwrite[product_index(PRODUCT_ZYN2D)][slot_of(PRODUCT_ZYN2D, "ZYarchival")],
-              0);
 }

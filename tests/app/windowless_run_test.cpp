@@ -334,3 +334,36 @@ TEST_F(WindowlessRun, RowsAreStampedWithTheComputerAndTheRunsTime)
     stamped_row("x", 0, line, sizeof line);
     EXPECT_EQ(std::string(line).rfind("-\t", 0), 0u) << line;
 }
+
+// A missing queue that two lacking products share is tried once, under the
+// first of them in the walk and with its node: a refusal there is what the
+// run reports, and no later product makes the queue behind its back with a
+// node of its own.
+TEST_F(WindowlessRun, ApplyTriesASharedQueueOnceUnderItsFirstProduct)
+{
+    for (ProductCode code : {PRODUCT_CLASH, PRODUCT_MODEL, PRODUCT_PROJEC})
+        make_all_queues(code);
+    delete_key(std::string(QUEUE_KEY_PREFIX) + "ZYreport");
+    project.write_file("queue.lst",
+                       "[ZY_Clash Queues]\r\nnode=\r\n[ZY_Projec Queues]\r\nnode=\r\n"
+                       "ZYreport=PROJSRV\r\n");
+    set_dword("SOFTWARE\\Quorvantis\\Batch Service\\Test Settings", "4:ZYreport:once", 87);
+    static ApplyReport report;
+    EXPECT_EQ(apply_missing_queues(&report), 3);
+
+    ASSERT_EQ(report.count, 1);
+    std::string row = report.lines[0];
+    EXPECT_EQ(row.rfind("ZY_Clash\tZYreport\tnot created\tcould not be created (status 87: ", 0),
+              0u)
+        << row;
+    int reported = 0;
+    for (int i = 0; i < report.note_count; i++)
+        reported += std::string(report.notes[i]).rfind("ZYreport: ", 0) == 0 ? 1 : 0;
+    EXPECT_EQ(reported, 1);
+    EXPECT_FALSE(queue_key_exists("ZYreport"));
+
+    // The next run makes it as its first product asks: a local queue.
+    EXPECT_EQ(apply_missing_queues(&report), 0);
+    ASSERT_EQ(report.count, 1);
+    EXPECT_STREQ(report.lines[0], "ZY_Clash\tZYreport\tcreated\tlocal batch queue");
+}

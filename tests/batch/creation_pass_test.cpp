@@ -831,3 +831,69 @@ TEST_F(CreationPass, EveryAppearanceLeavesARecordOfWhatWasDone)
     EXPECT_EQ(checker.old_state_known, 0);
     EXPECT_EQ(pass_report_count(), 2);
 }
+
+// A work list is run as it stands, whatever the product flags: each request
+// once, its outcome at its index, and only the requested appearance of a
+// shared queue handled. Whether a queue exists is tested as its request is
+// reached, after the requests before it.
+TEST_F(CreationPass, EachRequestOfAWorkListHasItsOutcomeAtItsIndex)
+{
+    recording_service_know("ZYloadeqp", QUEUE_KIND_BATCH, "cmd=x");
+    recording_service_know("ZYmodel_builder", QUEUE_KIND_BATCH, "cmd=x");
+    recording_service_answer(22, "ZYmodel_builder", 87);
+    static WorkList list;
+    list = WorkList{};
+    add_request(&list, PRODUCT_PROJEC, "ZYreport", "PROJNODE", REQUEST_CREATE);
+    add_request(&list, PRODUCT_REPORT, "ZYreport", "", REQUEST_CREATE);
+    add_request(&list, PRODUCT_SHELL, "ZYplot_model", "", REQUEST_REPLACE);
+    add_request(&list, PRODUCT_MODEL, "ZYmodel_builder", "", REQUEST_PUT_IN_SERVICE);
+    QueueRequest *left = add_request(&list, PRODUCT_CLASH, "ZYclash_server", "", REQUEST_LEAVE);
+    left->reason = LEAVE_PRODUCT_NOT_NAMED;
+    add_request(&list, PRODUCT_EQP, "ZYloadeqp", "SRV1", REQUEST_CREATE);
+
+    run_work_list(list);
+
+    EXPECT_EQ(recording_service_trace(),
+              (Trace{"4 ZYreport", "22 ZYreport", "8 ZYreport", "4 ZYplot_model", "22 ZYplot_model",
+                     "8 ZYplot_model", "22 ZYmodel_builder", "8 ZYmodel_builder"}));
+    const struct {
+        ProductCode product;
+        const char *queue;
+        QueueOutcome outcome;
+        const char *words;
+    } expected[] = {
+        {PRODUCT_PROJEC, "ZYreport", QUEUE_CREATED, "created."},
+        {PRODUCT_REPORT, "ZYreport", QUEUE_UNTOUCHED,
+         "left as it was: it existed and was not to be replaced."},
+        {PRODUCT_SHELL, "ZYplot_model", QUEUE_CREATED, "created."},
+        {PRODUCT_MODEL, "ZYmodel_builder", QUEUE_PUT_IN_SERVICE,
+         "could not be put in service: not enabled (status 87: "},
+        {PRODUCT_CLASH, "ZYclash_server", QUEUE_LEFT, "left as it was, as asked."},
+        {PRODUCT_EQP, "ZYloadeqp", QUEUE_UNTOUCHED,
+         "left as it was: it existed and was not to be replaced."},
+    };
+    ASSERT_EQ(pass_outcome_count(), 6);
+    for (int i = 0; i < 6; i++) {
+        SCOPED_TRACE(i);
+        const PassOutcome &got = *pass_outcome(i);
+        EXPECT_EQ(got.product, expected[i].product);
+        EXPECT_STREQ(got.queue, expected[i].queue);
+        EXPECT_EQ(got.outcome, expected[i].outcome);
+        EXPECT_STREQ(got.node, list.requests[i].node);
+        char words[REPORT_LINE_SIZE];
+        format_outcome_words(got, words, sizeof words);
+        EXPECT_EQ(std::string(words).rfind(expected[i].words, 0), 0u) << words;
+    }
+    EXPECT_EQ(pass_outcome(3)->service.enable_status, 87);
+    EXPECT_EQ(pass_outcome(3)->service.start_called, 1);
+    // Only creations and replacements make the end-of-pass report: the
+    // caller's own line tells of a queue put in service or left.
+    EXPECT_TRUE(report().empty());
+
+    // An empty list leaves an empty report, and calls nothing.
+    recording_service_install();
+    list = WorkList{};
+    run_work_list(list);
+    EXPECT_EQ(pass_outcome_count(), 0);
+    EXPECT_TRUE(recording_service_calls().empty());
+}
