@@ -6,6 +6,7 @@
 #include <cstring>
 
 #include "batch/destination_parse.h"
+#include "batch/pass_report.h"
 #include "batch/queue_discovery.h"
 #include "batch/queue_key.h"
 #include "batch/queue_operations.h"
@@ -43,29 +44,6 @@ void described_form(const QueueDescription &queue, char *text, size_t size)
         snprintf(text, size, "a pipe queue to %s", queue.entry);
 }
 
-// "enabled and started", "disabled and started", "not enabled (status 5:
-// ...) and started": each call made, or left out because the state said
-// the queue was off.
-void state_words(const ServiceStateCalls &service, char *text, size_t size)
-{
-    char enabled[STATUS_SIZE] = "disabled";
-    char started[STATUS_SIZE] = "stopped";
-    char status[STATUS_SIZE];
-    if (service.enable_called && service.enable_status == 0)
-        copy_text(enabled, sizeof enabled, "enabled");
-    if (service.enable_called && service.enable_status != 0) {
-        status_text(service.enable_status, status, sizeof status);
-        snprintf(enabled, sizeof enabled, "not enabled (%s)", status);
-    }
-    if (service.start_called && service.start_status == 0)
-        copy_text(started, sizeof started, "started");
-    if (service.start_called && service.start_status != 0) {
-        status_text(service.start_status, status, sizeof status);
-        snprintf(started, sizeof started, "not started (%s)", status);
-    }
-    snprintf(text, size, "%s and %s", enabled, started);
-}
-
 // done (" and put in service"), or ", but it could not be put in service:
 // ..." when the service refused to enable or start the queue.
 void in_service_words(const ServiceStateCalls &service, const char *done, char *text, size_t size)
@@ -75,7 +53,7 @@ void in_service_words(const ServiceStateCalls &service, const char *done, char *
         return;
     }
     char state[STATE_SIZE];
-    state_words(service, state, sizeof state);
+    format_service_calls(service, state, sizeof state);
     snprintf(text, size, ", but it could not be put in service: %s", state);
 }
 
@@ -85,7 +63,7 @@ void as_it_was_words(const ServiceStateCalls &service, const QueueDescription &o
                      size_t size)
 {
     char state[STATE_SIZE];
-    state_words(service, state, sizeof state);
+    format_service_calls(service, state, sizeof state);
     if (service_state_refused(service)) {
         snprintf(text, size, ", but it could not be put back in service: %s", state);
         return;
