@@ -16,6 +16,14 @@ function(trellis_library name)
   endif()
 endfunction()
 
+# The main of the test programs: GoogleTest's, and in the Windows build ours,
+# which lets no thread be born as the process ends (tests/support/test_main.cpp).
+if(WIN32)
+  set(TRELLIS_TEST_MAIN trellis_test_main)
+else()
+  set(TRELLIS_TEST_MAIN gtest_main)
+endif()
+
 # A GoogleTest program whose cases ctest lists and runs one by one, each
 # named <program>.<Suite>.<Case>: trellis_test(name SOURCES ... LIBS ...
 # [ENVIRONMENT var=value] [WORKING_DIRECTORY dir] [LOCK name] [FILTER pattern]
@@ -31,7 +39,7 @@ function(trellis_test name)
   cmake_parse_arguments(T "WINDOWS" "ENVIRONMENT;WORKING_DIRECTORY;LOCK;FILTER" "SOURCES;LIBS" ${ARGN})
   add_executable(${name} ${T_SOURCES})
   trellis_warnings(${name})
-  target_link_libraries(${name} PRIVATE ${T_LIBS} gtest_main)
+  target_link_libraries(${name} PRIVATE ${T_LIBS} ${TRELLIS_TEST_MAIN})
   trellis_test_cases(${name} ${name} ${ARGN})
 endfunction()
 
