@@ -16,36 +16,64 @@ function(trellis_library name)
   endif()
 endfunction()
 
+# The main of the test programs: GoogleTest's, and in the Windows build ours,
+# which lets no thread be born as the process ends (tests/support/test_main.cpp).
+if(WIN32)
+  set(TRELLIS_TEST_MAIN trellis_test_main)
+else()
+  set(TRELLIS_TEST_MAIN gtest_main)
+endif()
+
 # A GoogleTest program whose cases ctest lists and runs one by one, each
 # named <program>.<Suite>.<Case>: trellis_test(name SOURCES ... LIBS ...
-# [ENVIRONMENT var=value] [WORKING_DIRECTORY dir] [LOCK name] [FILTER pattern]).
-# The cases are listed when ctest starts, so that the Windows programs are
-# asked under Wine in the test prefix. The cases of one program run one after
-# another, as they do in one process (a RESOURCE_LOCK, named after the
-# program unless LOCK names another). FILTER keeps the cases that a
-# GoogleTest filter keeps.
+# [ENVIRONMENT var=value] [WORKING_DIRECTORY dir] [LOCK name] [FILTER pattern]
+# [WINDOWS]). The cases are listed when ctest starts, so that the Windows
+# programs are asked under Wine in the test prefix. The cases of one program
+# run one after another, as they do in one process (a RESOURCE_LOCK, named
+# after the program unless LOCK names another). FILTER keeps the cases that a
+# GoogleTest filter keeps. WINDOWS is for a program that shows a window, of
+# its own or of a program it starts (a dialog, a message box): see
+# TRELLIS_DESKTOP_LOCK below.
 include(GoogleTest)
 function(trellis_test name)
-  cmake_parse_arguments(T "" "ENVIRONMENT;WORKING_DIRECTORY;LOCK;FILTER" "SOURCES;LIBS" ${ARGN})
+  cmake_parse_arguments(T "WINDOWS" "ENVIRONMENT;WORKING_DIRECTORY;LOCK;FILTER" "SOURCES;LIBS" ${ARGN})
   add_executable(${name} ${T_SOURCES})
   trellis_warnings(${name})
-  target_link_libraries(${name} PRIVATE ${T_LIBS} gtest_main)
+  target_link_libraries(${name} PRIVATE ${T_LIBS} ${TRELLIS_TEST_MAIN})
   trellis_test_cases(${name} ${name} ${ARGN})
 endfunction()
 
+# Every test run in the Windows build's test prefix needs the prefix's
+# desktop held for it (FIXTURES_REQUIRED test_desktop, see
+# tests/support/desktop_holder.cpp): the desktop's owner must not be started
+# by a test, whose output it would keep open. The prefix has one desktop,
+# whose focus and foreground any shown window can take, so the tests that
+# show windows take turns (RESOURCE_LOCK desktop): a dialog driven by its
+# focus never meets another test's window. A desktop of its own for each
+# such test would need an explorer.exe of its own, started by that test.
+set(TRELLIS_DESKTOP_FIXTURE test_desktop)
+set(TRELLIS_DESKTOP_LOCK desktop)
+
 # Registers the cases of an existing GoogleTest program as above, under
 # prefix: trellis_test_cases(program prefix [ENVIRONMENT ...] [WORKING_DIRECTORY ...]
-# [LOCK ...] [FILTER ...]).
+# [LOCK ...] [FILTER ...] [WINDOWS]).
 function(trellis_test_cases program prefix)
-  cmake_parse_arguments(T "" "ENVIRONMENT;WORKING_DIRECTORY;LOCK;FILTER" "SOURCES;LIBS" ${ARGN})
+  cmake_parse_arguments(T "WINDOWS" "ENVIRONMENT;WORKING_DIRECTORY;LOCK;FILTER" "SOURCES;LIBS" ${ARGN})
   if(NOT T_LOCK)
     set(T_LOCK ${program})
   endif()
   if(NOT T_WORKING_DIRECTORY)
     set(T_WORKING_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR})
   endif()
+  set(locks ${T_LOCK})
+  if(T_WINDOWS)
+    list(APPEND locks ${TRELLIS_DESKTOP_LOCK})
+  endif()
   # A message box that no test double answers would wait for ever.
-  set(properties TIMEOUT 120 RESOURCE_LOCK ${T_LOCK})
+  set(properties TIMEOUT 120)
+  if(CMAKE_CROSSCOMPILING_EMULATOR)
+    list(APPEND properties FIXTURES_REQUIRED ${TRELLIS_DESKTOP_FIXTURE})
+  endif()
   if(T_ENVIRONMENT)
     list(APPEND properties ENVIRONMENT ${T_ENVIRONMENT})
   endif()
@@ -53,14 +81,24 @@ function(trellis_test_cases program prefix)
   if(T_FILTER)
     set(filter TEST_FILTER ${T_FILTER})
   endif()
+  set(cases ${prefix}_cases)
   gtest_discover_tests(${program}
     DISCOVERY_MODE PRE_TEST
     DISCOVERY_TIMEOUT 60
     NO_PRETTY_VALUES
     TEST_PREFIX ${prefix}.
+    TEST_LIST ${cases}
     WORKING_DIRECTORY ${T_WORKING_DIRECTORY}
     ${filter}
     PROPERTIES ${properties})
+  # The locks are set once ctest has listed the cases: gtest_discover_tests
+  # passes its PROPERTIES on as one flat list, which splits a list of locks.
+  set(locks_script ${CMAKE_CURRENT_BINARY_DIR}/${prefix}_locks.cmake)
+  file(WRITE ${locks_script}
+       "foreach(case IN LISTS ${cases})\n"
+       "  set_tests_properties(\${case} PROPERTIES RESOURCE_LOCK \"${locks}\")\n"
+       "endforeach()\n")
+  set_property(DIRECTORY APPEND PROPERTY TEST_INCLUDE_FILES ${locks_script})
 endfunction()
 
 # A libFuzzer target of the host build: trellis_fuzz(name SOURCES ... LIBS ...).

@@ -58,6 +58,16 @@ start_workstation() {
     { echo "FAIL: the wineserver of workstation $1 did not start"; return 1; }
 }
 
+# The processes that run in workstation $1's prefix: those that Wine
+# starts there, its services among them, and the programs run there.
+processes_of() {
+  local process
+  for process in /proc/[0-9]*; do
+    tr '\0' '\n' <"$process/environ" 2>/dev/null | grep -qxF "WINEPREFIX=$(prefix_of "$1")" &&
+      echo "${process#/proc/}"
+  done
+}
+
 stop_workstation() {
   [ -n "${server_pid[$1]:-}" ] || return 0
   WINEPREFIX=$(prefix_of "$1") wineserver -k 2>/dev/null
@@ -116,6 +126,9 @@ for round in $(seq 0 $((down_rounds - 1))); do
     kill -9 "${server_pid[b]}"
     while kill -0 "${server_pid[b]}" 2>/dev/null; do sleep 0.01; done
     server_pid[b]=
+    # Its programs go down with it: Wine's services, left without their
+    # server, would wait for it for ever.
+    kill -9 $(processes_of b) 2>/dev/null
   fi
   kill -9 $loop 2>/dev/null
   wait $loop 2>/dev/null
