@@ -14,13 +14,13 @@
 // creation pass always made it, and counts as not in line until queue.lst
 // gives it one node.
 //
-// Its rows: the table of app/fleet_pass.h (created, replaced, put in service,
+// Its rows: the table of app/windowless_report.h (created, replaced, put in service,
 // not created, not replaced and why); its messages: nothing to do, nothing
 // could be done, no queue.lst, the pass's report, the summary.
 #pragma once
 
-#include "app/fleet_pass.h"
 #include "app/queue_state.h"
+#include "app/windowless_report.h"
 
 // The work list for judged queues: each queue of the installed products
 // once, at its first appearance in the walk (batch/creation_walk.h), with

@@ -10,7 +10,7 @@
 // to do, why nothing could be known, no queue.lst, the summary.
 #pragma once
 
-#include "app/fleet_pass.h"
+#include "app/windowless_report.h"
 
 extern const char CHECK_HEADER[];
 

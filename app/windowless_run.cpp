@@ -5,7 +5,6 @@
 
 #include "app/event_log.h"
 #include "app/exit_codes.h"
-#include "app/fleet_pass.h"
 #include "app/missing_queue_apply.h"
 #include "app/queue_sync.h"
 #include "app/run_lock.h"
@@ -14,6 +13,7 @@
 #include "app/sync_check.h"
 #include "app/unfinished_replacements.h"
 #include "app/windowless_output.h"
+#include "app/windowless_report.h"
 #include "app/workstation_listing.h"
 #include "app/zynmount_check.h"
 #include "common/zynmount_binding.h"

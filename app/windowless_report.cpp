@@ -1,4 +1,4 @@
-#include "app/fleet_pass.h"
+#include "app/windowless_report.h"
 
 #include <cstdio>
 #include <cstring>
