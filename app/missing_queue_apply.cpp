@@ -31,7 +31,7 @@ void plan_missing(const int lacking[PRODUCT_COUNT], WorkList *list)
 
 }  // namespace
 
-int apply_missing_queues(ApplyReport *report)
+int apply_missing_queues(WindowlessReport *report)
 {
     clear_report(report);
     int lacking[PRODUCT_COUNT];

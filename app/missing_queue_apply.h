@@ -16,4 +16,4 @@
 // Answers the exit code: 0 every missing queue created, or none missing; 3
 // something was not (or the batch service's library could not be used, even
 // with nothing missing, or queue.lst's nodes could not be had).
-int apply_missing_queues(ApplyReport *report);
+int apply_missing_queues(WindowlessReport *report);

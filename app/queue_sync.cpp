@@ -140,7 +140,7 @@ void plan_sync(const ProductQueues products[PRODUCT_COUNT],
     }
 }
 
-int plan_workstation_sync(SyncPicture *picture, ApplyReport *report, const char *nothing_done)
+int plan_workstation_sync(SyncPicture *picture, WindowlessReport *report, const char *nothing_done)
 {
     read_queue_list();
     report->queue_list_read = 1;
@@ -154,11 +154,11 @@ int plan_workstation_sync(SyncPicture *picture, ApplyReport *report, const char 
     return 1;
 }
 
-void note_no_queue_list(const SyncPicture &picture, ApplyReport *report)
+void note_no_queue_list(const SyncPicture &picture, WindowlessReport *report)
 {
     if (!leaves_a_queue_for_want_of_queue_list(picture.list))
         return;
-    char line[APPLY_LINE_SIZE];
+    char line[WINDOWLESS_LINE_SIZE];
     snprintf(line, sizeof line,
              "No queue is replaced: there is no queue.lst at %s, and without it every pipe "
              "queue would be made a local one.",
@@ -166,7 +166,7 @@ void note_no_queue_list(const SyncPicture &picture, ApplyReport *report)
     add_report_note(report, line);
 }
 
-int sync_queues(ApplyReport *report)
+int sync_queues(WindowlessReport *report)
 {
     clear_report(report);
     static SyncPicture picture;

@@ -47,13 +47,13 @@ struct SyncPicture {
 // Reads queue.lst, sees and judges every queue, and makes the work list.
 // Answers 0 when queue.lst's nodes could not be had (with the message
 // "<nothing_done>: <why>" and an error event; no list), else 1.
-int plan_workstation_sync(SyncPicture *picture, ApplyReport *report, const char *nothing_done);
+int plan_workstation_sync(SyncPicture *picture, WindowlessReport *report, const char *nothing_done);
 
 // With no queue.lst at all, the message that no existing queue is replaced,
 // when the list leaves one for that reason.
-void note_no_queue_list(const SyncPicture &picture, ApplyReport *report);
+void note_no_queue_list(const SyncPicture &picture, WindowlessReport *report);
 
 // Answers the exit code: 0 the workstation is in line at the end, changed or
 // not; 3 it is not (something was not done or was left, or queue.lst's nodes
 // could not be had: then nothing is done).
-int sync_queues(ApplyReport *report);
+int sync_queues(WindowlessReport *report);

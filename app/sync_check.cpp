@@ -34,7 +34,7 @@ void queue_now(const QueueSeen &seen, char *text, size_t size)
 void action_fields(const QueueRequest &request, const QueueSeen &seen, char *line, size_t size,
                    RunTally *tally)
 {
-    static char why[APPLY_LINE_SIZE];
+    static char why[WINDOWLESS_LINE_SIZE];
     char wanted[NODE_NAME_SIZE + 32];
     char now[SEEN_DESTINATION_SIZE + 32];
     queue_kind(request.node, wanted, sizeof wanted);
@@ -86,9 +86,9 @@ const QueueSeen &seen_of(const SyncPicture &picture, const QueueRequest &request
     return picture.products[index].seen[slot];
 }
 
-void check_summary(const RunTally &tally, const char *verdict, ApplyReport *report)
+void check_summary(const RunTally &tally, const char *verdict, WindowlessReport *report)
 {
-    char line[APPLY_LINE_SIZE];
+    char line[WINDOWLESS_LINE_SIZE];
     snprintf(line, sizeof line,
              "summary: %d to create, %d to replace, %d to put in service, %d to leave, %d in "
              "conflict; %s",
@@ -99,7 +99,7 @@ void check_summary(const RunTally &tally, const char *verdict, ApplyReport *repo
 
 }  // namespace
 
-int check_queues(ApplyReport *report)
+int check_queues(WindowlessReport *report)
 {
     clear_report(report);
     static SyncPicture picture;
@@ -114,11 +114,11 @@ int check_queues(ApplyReport *report)
     RunTally tally = {};
     for (int i = 0; i < list.count; i++) {
         const QueueRequest &request = list.requests[i];
-        char line[APPLY_LINE_SIZE] = "";
+        char line[WINDOWLESS_LINE_SIZE] = "";
         append_field(line, sizeof line, product_entry(request.product)->display_name);
         append_field(line, sizeof line, request.queue);
         action_fields(request, seen_of(picture, request), line, sizeof line, &tally);
-        add_report_line(report, line);
+        add_report_row(report, line);
     }
     int exit_code = EXIT_DONE;
     const char *verdict = "the workstation is in line";
