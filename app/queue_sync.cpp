@@ -38,7 +38,8 @@ bool unnamed_once_in_service(const ProductQueues &product, int slot)
     QueueSeen in_service = product.seen[slot];
     in_service.disabled = 0;
     in_service.stopped = 0;
-    return queue_state(in_service, product.wanted[slot], 1, product.named) == QUEUE_STATE_UNNAMED;
+    return queue_state(in_service, product.wanted[slot], NODES_KNOWN, product.named) ==
+           QUEUE_STATE_UNNAMED;
 }
 
 // The queue's request, under the product of this index and slot; null for
@@ -88,7 +89,8 @@ QueueRequest *plan_one(const ProductQueues &product, int index, int slot, QueueS
 void plan_conflicting(const ProductQueues &product, int index, int slot,
                       const QueueConflict &conflict, int queue_list_absent, WorkList *list)
 {
-    QueueState state = queue_state(product.seen[slot], product.wanted[slot], 1, product.named);
+    QueueState state =
+        queue_state(product.seen[slot], product.wanted[slot], NODES_KNOWN, product.named);
     QueueRequest *request = plan_one(product, index, slot, state, queue_list_absent, list);
     const ProductEntry &entry = ProductCatalogue[index];
     if (request == nullptr) {
@@ -148,7 +150,7 @@ int plan_workstation_sync(SyncPicture *picture, WindowlessReport *report, const 
         return 0;
     for (int i = 0; i < PRODUCT_COUNT; i++)
         gather_product_queues(i, &picture->products[i]);
-    judge_queues(picture->products, 1, picture->states);
+    judge_queues(picture->products, NODES_KNOWN, picture->states);
     picture->queue_list_absent = queue_list_seen.found == QUEUE_LIST_ABSENT;
     plan_sync(picture->products, picture->states, picture->queue_list_absent, &picture->list);
     return 1;

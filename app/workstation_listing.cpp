@@ -70,8 +70,8 @@ void state_words(const ProductQueues products[PRODUCT_COUNT], int index, int slo
     } else if (state == QUEUE_STATE_CONFLICT && queue_conflict(products, queue, &conflict)) {
         first_appearance(installed, queue, &first);
         const ProductQueues &product = products[first.index];
-        QueueState against_first =
-            queue_state(product.seen[first.slot], product.wanted[first.slot], 1, product.named);
+        QueueState against_first = queue_state(product.seen[first.slot], product.wanted[first.slot],
+                                               NODES_KNOWN, product.named);
         char nodes[200];
         format_conflict(conflict, nodes, sizeof nodes);
         snprintf(word, size, "%s: %s (by %s's node: %s)", queue_state_word(state), nodes,
@@ -126,9 +126,10 @@ int list_workstation(int service_present, WorkstationListing *listing)
 
     // Without queue.lst's nodes (the file unreadable, the project
     // unreachable) no existing queue can be said to be as it asks.
-    int nodes_known = queue_list_seen.found != QUEUE_LIST_UNREADABLE;
+    QueueListNodes nodes =
+        queue_list_seen.found != QUEUE_LIST_UNREADABLE ? NODES_KNOWN : NODES_NOT_KNOWN;
     static QueueState states[PRODUCT_COUNT][MAX_QUEUE_SLOTS];
-    judge_queues(products, nodes_known, states);
+    judge_queues(products, nodes, states);
     for (int line = 0; line < listing->count; line++) {
         int index = line_slots[line][0];
         int slot = line_slots[line][1];
