@@ -6,6 +6,7 @@
 #include "app/event_log.h"
 #include "app/run_stamp_text.h"
 #include "common/product_catalogue.h"
+#include "common/text_copy.h"
 #include "store/queue_list_save_record.h"
 
 namespace {
@@ -14,9 +15,8 @@ const size_t SAVE_LINE_SIZE = 2600;
 
 void append_text(char *text, size_t size, size_t *used, const char *part)
 {
-    int n = snprintf(text + *used, size - *used, "%s", part);
-    if (n > 0)
-        *used += (size_t)n < size - *used ? (size_t)n : size - *used - 1;
+    copy_text(text + *used, size - *used, part);
+    *used += strlen(text + *used);
 }
 
 }  // namespace
@@ -27,7 +27,7 @@ void describe_product_nodes(int index, int named, const NodeSlots nodes, char *t
         return;
     text[0] = '\0';
     if (!named) {
-        snprintf(text, size, "not named (no line in queue.lst)");
+        copy_text(text, size, "not named (no line in queue.lst)");
         return;
     }
     const ProductEntry &entry = ProductCatalogue[index];
@@ -36,7 +36,7 @@ void describe_product_nodes(int index, int named, const NodeSlots nodes, char *t
         same = same && strcmp(nodes[k], nodes[1]) == 0;
     if (same) {
         if (nodes[1][0] == '\0')
-            snprintf(text, size, "every queue local");
+            copy_text(text, size, "every queue local");
         else
             snprintf(text, size, "every queue to %s", nodes[1]);
         return;

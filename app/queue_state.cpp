@@ -6,6 +6,7 @@
 #include "batch/creation_walk.h"
 #include "batch/destination_parse.h"
 #include "common/text_compare.h"
+#include "common/text_copy.h"
 
 namespace {
 
@@ -91,7 +92,7 @@ bool queue_conflict(const ProductQueues products[PRODUCT_COUNT], const char *que
             if (conflict->count > 0 && !same_queue_asked(conflict->node[0], node))
                 differs = true;
             conflict->index[conflict->count] = i;
-            snprintf(conflict->node[conflict->count], NODE_NAME_SIZE, "%s", node);
+            copy_text(conflict->node[conflict->count], NODE_NAME_SIZE, node);
             conflict->count++;
         }
     }

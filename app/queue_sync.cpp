@@ -5,6 +5,7 @@
 #include "app/exit_codes.h"
 #include "app/workstation_queues.h"
 #include "batch/creation_walk.h"
+#include "common/text_copy.h"
 #include "store/queue_list_file.h"
 #include "store/queue_list_snapshot.h"
 
@@ -21,7 +22,7 @@ void unnamed_why(const ProductEntry &entry, int queue_list_absent, QueueRequest 
     size_t size = sizeof request->detail;
     if (queue_list_absent) {
         request->reason = LEAVE_NO_QUEUE_LIST;
-        snprintf(why, size, "%s", NO_QUEUE_LIST_WHY);
+        copy_text(why, size, NO_QUEUE_LIST_WHY);
         return;
     }
     request->reason = LEAVE_PRODUCT_NOT_NAMED;

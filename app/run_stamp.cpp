@@ -8,6 +8,7 @@
 #include "app/report_fields.h"
 #include "batch/jobvex_binding.h"
 #include "common/system_calls.h"
+#include "common/text_copy.h"
 #include "store/queue_list_snapshot.h"
 #include "trellis_version.h"
 
@@ -28,9 +29,9 @@ void take_run_stamp()
     char name[MAX_COMPUTERNAME_LENGTH + 1] = "";
     DWORD size = sizeof name;
     if (system_calls.get_computer_name(name, &size) && name[0] != '\0')
-        snprintf(run_stamp.computer, sizeof run_stamp.computer, "%s", name);
+        copy_text(run_stamp.computer, sizeof run_stamp.computer, name);
     else
-        snprintf(run_stamp.computer, sizeof run_stamp.computer, "%s", EMPTY_FIELD);
+        copy_text(run_stamp.computer, sizeof run_stamp.computer, EMPTY_FIELD);
     SYSTEMTIME now;
     GetSystemTime(&now);
     format_utc_time(utc_time_of(now), run_stamp.time, sizeof run_stamp.time);
@@ -66,7 +67,7 @@ void queue_list_stamp_line(int read, char *line, size_t size)
 {
     const QueueListSnapshot &seen = queue_list_seen;
     if (!read) {
-        snprintf(line, size, "queue.lst: not read in this run");
+        copy_text(line, size, "queue.lst: not read in this run");
         return;
     }
     if (seen.found == QUEUE_LIST_ABSENT) {

@@ -8,6 +8,7 @@
 #include "app/report_fields.h"
 #include "batch/jobvex_binding.h"
 #include "common/product_catalogue.h"
+#include "common/text_copy.h"
 
 const char CHECK_HEADER[] = "product\tqueue\taction\twhy";
 
@@ -19,14 +20,14 @@ void queue_kind(const char *node, char *text, size_t size)
     if (node[0] != '\0')
         snprintf(text, size, "a pipe queue to %s", node);
     else
-        snprintf(text, size, "a local batch queue");
+        copy_text(text, size, "a local batch queue");
 }
 
 // What the queue is now, as the batch service described it.
 void queue_now(const QueueSeen &seen, char *text, size_t size)
 {
     if (seen.batch)
-        snprintf(text, size, "a local batch queue");
+        copy_text(text, size, "a local batch queue");
     else
         snprintf(text, size, "a pipe queue to %s", seen.destination);
 }
@@ -65,7 +66,7 @@ void action_fields(const QueueRequest &request, const QueueSeen &seen, char *lin
         break;
     case REQUEST_LEAVE:
         append_field(line, size, "leave");
-        snprintf(why, sizeof why, "%s", request.detail);
+        copy_text(why, sizeof why, request.detail);
         tally->not_done++;
         break;
     }

@@ -11,6 +11,7 @@
 #include "batch/jobvex_binding.h"
 #include "batch/pass_report.h"
 #include "batch/queue_operations.h"
+#include "common/text_copy.h"
 #include "store/queue_list_file.h"
 #include "store/queue_list_snapshot.h"
 
@@ -23,7 +24,7 @@ void made_as(const QueueRequest &request, char *text, size_t size)
     if (request.node[0] != '\0')
         snprintf(text, size, "pipe queue to %s", request.node);
     else
-        snprintf(text, size, "local batch queue");
+        copy_text(text, size, "local batch queue");
 }
 
 // How the rows of a run came out, and the worst of them.
@@ -131,13 +132,13 @@ void clear_report(WindowlessReport *report)
 void add_report_row(WindowlessReport *report, const char *text)
 {
     if (report->row_count < MAX_REPORT_ROWS)
-        snprintf(report->rows[report->row_count++], WINDOWLESS_LINE_SIZE, "%s", text);
+        copy_text(report->rows[report->row_count++], WINDOWLESS_LINE_SIZE, text);
 }
 
 void add_report_note(WindowlessReport *report, const char *text)
 {
     if (report->note_count < MAX_REPORT_NOTES)
-        snprintf(report->notes[report->note_count++], WINDOWLESS_LINE_SIZE, "%s", text);
+        copy_text(report->notes[report->note_count++], WINDOWLESS_LINE_SIZE, text);
 }
 
 void move_last_notes_first(WindowlessReport *report, int count)

@@ -9,6 +9,7 @@
 #include "app/workstation_queues.h"
 #include "batch/creation_walk.h"
 #include "batch/jobvex_binding.h"
+#include "common/text_copy.h"
 #include "store/config_state.h"
 #include "store/queue_list_file.h"
 #include "store/queue_list_snapshot.h"
@@ -77,7 +78,7 @@ void state_words(const ProductQueues products[PRODUCT_COUNT], int index, int slo
         snprintf(word, size, "%s: %s (by %s's node: %s)", queue_state_word(state), nodes,
                  ProductCatalogue[first.index].display_name, queue_state_word(against_first));
     } else {
-        snprintf(word, size, "%s", queue_state_word(state));
+        copy_text(word, size, queue_state_word(state));
     }
 }
 
