@@ -22,6 +22,20 @@ UtcTime utc_time_of(const SYSTEMTIME &time)
                    time.wMinute, time.wSecond, time.wMilliseconds};
 }
 
+// "<computer><TAB><time><TAB><fields>".
+void stamp_fields(const char *computer, const char *time, const char *fields, char *line,
+                  size_t size)
+{
+    if (size == 0)
+        return;
+    line[0] = '\0';
+    append_field(line, size, computer);
+    append_field(line, size, time);
+    // The row's own tabs stay: it is fields already.
+    size_t used = strnlen(line, size - 1);
+    snprintf(line + used, size - used, "\t%s", fields);
+}
+
 }  // namespace
 
 void take_run_stamp()
@@ -37,16 +51,14 @@ void take_run_stamp()
     format_utc_time(utc_time_of(now), run_stamp.time, sizeof run_stamp.time);
 }
 
-void stamped_row(const char *row, int header, char *line, size_t size)
+void stamped_row(const char *row, char *line, size_t size)
 {
-    if (size == 0)
-        return;
-    line[0] = '\0';
-    append_field(line, size, header ? "computer" : run_stamp.computer);
-    append_field(line, size, header ? "time" : run_stamp.time);
-    // The row's own tabs stay: it is fields already.
-    size_t used = strnlen(line, size - 1);
-    snprintf(line + used, size - used, "\t%s", row);
+    stamp_fields(run_stamp.computer, run_stamp.time, row, line, size);
+}
+
+void stamped_header(const char *header, char *line, size_t size)
+{
+    stamp_fields("computer", "time", header, line, size);
 }
 
 void run_line(const char *option, char *line, size_t size)

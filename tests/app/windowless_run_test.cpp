@@ -314,7 +314,7 @@ TEST_F(WindowlessRun, RowsAreStampedWithTheComputerAndTheRunsTime)
     system_calls.get_computer_name = named_ws07;
     take_run_stamp();
     char line[128];
-    stamped_row("ZY_Clash\tZYreport\tcreated\tlocal batch queue", 0, line, sizeof line);
+    stamped_row("ZY_Clash\tZYreport\tcreated\tlocal batch queue", line, sizeof line);
     std::string row = line;
     ASSERT_EQ(row.rfind("WS07\t", 0), 0u) << row;
     EXPECT_EQ(row.substr(5 + UTC_TIME_TEXT_SIZE - 1),
@@ -322,16 +322,16 @@ TEST_F(WindowlessRun, RowsAreStampedWithTheComputerAndTheRunsTime)
     EXPECT_EQ(row.substr(5, UTC_TIME_TEXT_SIZE - 1), run_stamp.time);
     EXPECT_EQ(row[5 + 10], 'T');
     EXPECT_EQ(row[5 + UTC_TIME_TEXT_SIZE - 2], 'Z');
-    stamped_row(RESULT_HEADER, 1, line, sizeof line);
+    stamped_header(RESULT_HEADER, line, sizeof line);
     EXPECT_STREQ(line, "computer\ttime\tproduct\tqueue\tresult\tdetail");
     // A row too long for its line is cut, and the line stays terminated.
     char short_line[12];
-    stamped_row("ZY_Clash\tZYreport", 0, short_line, sizeof short_line);
+    stamped_row("ZY_Clash\tZYreport", short_line, sizeof short_line);
     EXPECT_EQ(std::string(short_line), "WS07\t" + std::string(run_stamp.time).substr(0, 6));
 
     system_calls.get_computer_name = no_name;
     take_run_stamp();
-    stamped_row("x", 0, line, sizeof line);
+    stamped_row("x", line, sizeof line);
     EXPECT_EQ(std::string(line).rfind("-\t", 0), 0u) << line;
 }
 
