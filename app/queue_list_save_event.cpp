@@ -13,6 +13,9 @@ namespace {
 
 const size_t SAVE_LINE_SIZE = 2600;
 
+// A save writes every product's section: each product is named after it.
+const int NAMED_ONCE_SAVED = 1;
+
 void append_text(char *text, size_t size, size_t *used, const char *part)
 {
     copy_text(text + *used, size - *used, part);
@@ -77,7 +80,7 @@ void write_queue_list_save_event()
         char after[SAVE_LINE_SIZE / 2];
         describe_product_nodes(i, record.named_before[i], record.nodes_before[i], before,
                                sizeof before);
-        describe_product_nodes(i, 1, record.nodes_after[i], after, sizeof after);
+        describe_product_nodes(i, NAMED_ONCE_SAVED, record.nodes_after[i], after, sizeof after);
         char *line = text[1 + i];
         snprintf(line, SAVE_LINE_SIZE, "%s: %s -> %s", ProductCatalogue[i].display_name, before,
                  after);

@@ -181,10 +181,10 @@ int sync_queues(WindowlessReport *report)
             return EXIT_QUEUES_NOT_CREATED;
         add_report_note(
             report, "Nothing to do: every queue of the installed products is as queue.lst asks.");
-        add_summary_note(report, RunTally{}, true, true);
+        add_nothing_to_do_summary(report, SCOPE_WHOLE_WORKSTATION);
         report->event = EVENT_RUN_IN_LINE;
         return EXIT_DONE;
     }
     note_no_queue_list(picture, report);
-    return run_planned_pass(picture.list, true, report);
+    return run_planned_pass(picture.list, SCOPE_WHOLE_WORKSTATION, report);
 }

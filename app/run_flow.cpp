@@ -156,7 +156,7 @@ int run_trellis(HINSTANCE instance, const char *command_line)
     }
     if (mode == RUN_LIST || mode == RUN_APPLY || mode == RUN_SYNC || mode == RUN_CHECK)
         return run_windowless(mode);
-    if (!zynmount_ready(false))
+    if (!zynmount_ready(NO_EVENT_WHEN_UNUSABLE))
         return EXIT_QUEUES_NOT_CREATED;
     if (!batch_service_present()) {
         warn_missing_service((uint32_t)time(nullptr));

@@ -152,18 +152,22 @@ void move_last_notes_first(WindowlessReport *report, int count)
     }
 }
 
-void add_summary_note(WindowlessReport *report, const RunTally &tally, bool whole_workstation,
-                      bool done)
+void add_summary_note(WindowlessReport *report, const RunTally &tally, WorkScope scope, bool done)
 {
     char summary[WINDOWLESS_LINE_SIZE];
     snprintf(summary, sizeof summary,
              "summary: %d created, %d replaced, %d put in service, %d not done, %d in conflict; "
              "%s",
              tally.created, tally.replaced, tally.in_service, tally.not_done, tally.conflicts,
-             whole_workstation
+             scope == SCOPE_WHOLE_WORKSTATION
                  ? (done ? "the workstation is in line" : "the workstation is not in line")
                  : (done ? "all done" : "not all done"));
     add_report_note(report, summary);
+}
+
+void add_nothing_to_do_summary(WindowlessReport *report, WorkScope scope)
+{
+    add_summary_note(report, RunTally{}, scope, true);
 }
 
 bool plan_changes_queues(const WorkList &list)
@@ -222,7 +226,7 @@ int batch_library_usable(WindowlessReport *report, const char *nothing_to_do)
     return 0;
 }
 
-int run_planned_pass(const WorkList &list, bool whole_workstation, WindowlessReport *report)
+int run_planned_pass(const WorkList &list, WorkScope scope, WindowlessReport *report)
 {
     run_work_list(list);
     RowTally tally = {};
@@ -244,7 +248,7 @@ int run_planned_pass(const WorkList &list, bool whole_workstation, WindowlessRep
     int changed = tally.counts.created + tally.counts.replaced + tally.counts.in_service;
     int attempted = changed + tally.counts.not_done;
     bool in_line = tally.damage == DAMAGE_NONE && !jobvex_unusable();
-    add_summary_note(report, tally.counts, whole_workstation, in_line);
+    add_summary_note(report, tally.counts, scope, in_line);
     // Nothing of what was tried could be done (every creation refused, the
     // library unusable), or a queue is worse than before: an error.
     if (jobvex_unusable() || tally.damage == DAMAGE_WORSE ||

@@ -67,13 +67,22 @@ struct RunTally {
     int conflicts;
 };
 
-// The last message: "summary: 1 created, 0 replaced, 0 put in service, 0
-// not done, 0 in conflict; the workstation is in line" (-sync), "...; all
-// done" (-apply), or "not" before either when done is false.
-void add_summary_note(WindowlessReport *report, const RunTally &tally, bool whole_workstation,
-                      bool done);
+// What a run's work list covers.
+enum WorkScope {
+    SCOPE_MISSING_QUEUES,     // -apply: the missing queues only
+    SCOPE_WHOLE_WORKSTATION,  // -sync: every queue of the installed products
+};
 
-// 1 when the list creates, replaces or puts in service a queue.
+// The last message: "summary: 1 created, 0 replaced, 0 put in service, 0
+// not done, 0 in conflict; the workstation is in line" (the whole
+// workstation), "...; all done" (the missing queues), or "not" before
+// either when done is false.
+void add_summary_note(WindowlessReport *report, const RunTally &tally, WorkScope scope, bool done);
+
+// The summary of a run that found nothing to do: nothing counted, all done.
+void add_nothing_to_do_summary(WindowlessReport *report, WorkScope scope);
+
+// True when the list creates, replaces or puts in service a queue.
 bool plan_changes_queues(const WorkList &list);
 
 // "; it follows ZY_Clash's node: queue.lst gives ZY_Clash local, ZY_Projec
@@ -95,8 +104,7 @@ int batch_library_usable(WindowlessReport *report, const char *nothing_to_do);
 // Runs the work list through the creation pass, then adds one row per
 // request from the pass's record of it (the one at the request's index),
 // the pass's report and the summary, and gives the report its event.
-// whole_workstation is true when the list covers every queue of the
-// installed products (-sync): all done then means the workstation is in
-// line. Answers EXIT_DONE when every request was done as asked and none
+// For a list of the whole workstation (-sync) all done means the
+// workstation is in line. Answers EXIT_DONE when every request was done as asked and none
 // was to leave its queue, else EXIT_QUEUES_NOT_CREATED.
-int run_planned_pass(const WorkList &list, bool whole_workstation, WindowlessReport *report);
+int run_planned_pass(const WorkList &list, WorkScope scope, WindowlessReport *report);

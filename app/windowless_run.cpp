@@ -161,9 +161,9 @@ void write_report(RunMode mode, int service_present, const WindowlessReport &rep
     queue_list_stamp_line(report.queue_list_read, stamp[2], sizeof stamp[2]);
     code_page_line(stamp[3], sizeof stamp[3]);
     lines[count++] = stamp[0];
-    stamped_row(header_of(mode), 1, rows[0], sizeof rows[0]);
+    stamped_header(header_of(mode), rows[0], sizeof rows[0]);
     for (int i = 0; i < report.row_count; i++)
-        stamped_row(report.rows[i], 0, rows[i + 1], sizeof rows[i + 1]);
+        stamped_row(report.rows[i], rows[i + 1], sizeof rows[i + 1]);
     for (int i = 0; i <= report.row_count; i++) {
         output_text(rows[i]);
         output_text("\n");
@@ -190,7 +190,9 @@ int run_windowless(RunMode mode)
     char first[WINDOWLESS_LINE_SIZE];
     run_line(option_word(mode), first, sizeof first);
     output_message_line(first);
-    if (!zynmount_ready(mode == RUN_APPLY || mode == RUN_SYNC))
+    // -list and -check change nothing, and leave no event.
+    bool changes_queues = mode == RUN_APPLY || mode == RUN_SYNC;
+    if (!zynmount_ready(changes_queues ? EVENT_WHEN_UNUSABLE : NO_EVENT_WHEN_UNUSABLE))
         return EXIT_QUEUES_NOT_CREATED;
     int service_present = batch_service_present();
     if (!service_present)
