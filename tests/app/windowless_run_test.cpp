@@ -1,6 +1,7 @@
-// -list's report of a scratch workstation, row by row, -apply's refusal to
-// create queues from a queue.lst it could not read, and -check's plan, which
-// is what -sync then does.
+// The runs without windows in-process on a scratch workstation: -list's
+// report row by row, -apply's refusal to create queues from a queue.lst it
+// could not read and its one try of a shared queue, -check's plan, which is
+// what -sync then does, the usage and the stamp that begins every row.
 #include <gtest/gtest.h>
 
 #include <cstring>
@@ -189,9 +190,21 @@ std::vector<std::string> changing_calls()
     return calls;
 }
 
-// "product<TAB>queue<TAB>result" of each row; a -check row with the result
-// its action has in -sync's row when done.
-std::vector<std::string> done_rows(const WindowlessReport &report, bool check)
+// "product<TAB>queue<TAB>result" of each row of -apply or -sync; of -check,
+// "product<TAB>queue<TAB>action".
+std::vector<std::string> result_rows(const WindowlessReport &report)
+{
+    std::vector<std::string> rows;
+    for (int i = 0; i < report.row_count; i++) {
+        std::string row = report.rows[i];
+        rows.push_back(row.substr(0, row.find('\t', row.find('\t', row.find('\t') + 1) + 1)));
+    }
+    return rows;
+}
+
+// -check's rows, each with the result its action has in -sync's row when
+// done.
+std::vector<std::string> check_rows_as_done(const WindowlessReport &report)
 {
     const std::map<std::string, std::string> results = {
         {"create", "created"},
@@ -199,13 +212,10 @@ std::vector<std::string> done_rows(const WindowlessReport &report, bool check)
         {"put in service", "put in service"},
         {"leave", "not replaced"},
     };
-    std::vector<std::string> rows;
-    for (int i = 0; i < report.row_count; i++) {
-        std::string row = report.rows[i];
-        size_t third = row.find('\t', row.find('\t') + 1);
-        size_t fourth = row.find('\t', third + 1);
-        std::string result = row.substr(third + 1, fourth - third - 1);
-        rows.push_back(row.substr(0, third) + "\t" + (check ? results.at(result) : result));
+    std::vector<std::string> rows = result_rows(report);
+    for (std::string &row : rows) {
+        size_t action = row.rfind('\t') + 1;
+        row = row.substr(0, action) + results.at(row.substr(action));
     }
     return rows;
 }
@@ -244,7 +254,7 @@ TEST_F(WindowlessRun, CheckShowsWhatSyncThenDoesAndChangesNothing)
               "conflict; -sync would change the workstation");
 
     EXPECT_EQ(sync_queues(&sync_report), EXIT_QUEUES_NOT_CREATED) << "two queues are left";
-    EXPECT_EQ(done_rows(sync_report, false), done_rows(check_report, true));
+    EXPECT_EQ(result_rows(sync_report), check_rows_as_done(check_report));
     EXPECT_EQ(sync_report.event, EVENT_RUN_NOT_DONE);
 
     // What is left, -sync cannot change: the answer cannot be "in line".
