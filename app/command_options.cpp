@@ -14,7 +14,7 @@ struct Option {
 };
 
 // The options a script runs without anyone at the screen.
-const Option FLEET_OPTIONS[] = {
+const Option WINDOWLESS_OPTIONS[] = {
     {"list", RUN_LIST},   {"apply", RUN_APPLY}, {"sync", RUN_SYNC},
     {"check", RUN_CHECK}, {"?", RUN_USAGE},     {"h", RUN_USAGE},
 };
@@ -124,7 +124,7 @@ RunMode run_mode(const char *command_line)
         return RUN_DIALOG;
     char further[COMMAND_WORD_SIZE];
     bool alone = next_command_word(rest, further, sizeof further) == nullptr;
-    for (const Option &option : FLEET_OPTIONS) {
+    for (const Option &option : WINDOWLESS_OPTIONS) {
         if (is_option(first, option.name))
             return alone ? option.mode : RUN_EXTRA_WORDS;
     }

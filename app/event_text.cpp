@@ -3,6 +3,8 @@
 #include <cstdio>
 #include <cstring>
 
+#include "common/text_copy.h"
+
 namespace {
 
 const char LINE_BREAK[] = "\r\n";
@@ -12,7 +14,7 @@ const size_t LINE_BREAK_LENGTH = 2;
 void left_out_line(int left_out, char *line, size_t size)
 {
     if (left_out == 1)
-        snprintf(line, size, "(1 more line is left out)");
+        copy_text(line, size, "(1 more line is left out)");
     else
         snprintf(line, size, "(%d more lines are left out)", left_out);
 }

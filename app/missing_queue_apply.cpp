@@ -31,7 +31,7 @@ void plan_missing(const int lacking[PRODUCT_COUNT], WorkList *list)
 
 }  // namespace
 
-int apply_missing_queues(ApplyReport *report)
+int apply_missing_queues(WindowlessReport *report)
 {
     clear_report(report);
     int lacking[PRODUCT_COUNT];
@@ -39,7 +39,7 @@ int apply_missing_queues(ApplyReport *report)
         if (!batch_library_usable(report, "Every installed product has all its queues"))
             return EXIT_QUEUES_NOT_CREATED;
         add_report_note(report, "Nothing to do: every installed product has all its queues.");
-        add_summary_note(report, RunTally{}, false, true);
+        add_nothing_to_do_summary(report, SCOPE_MISSING_QUEUES);
         return EXIT_DONE;
     }
     read_queue_list();
@@ -49,5 +49,5 @@ int apply_missing_queues(ApplyReport *report)
 
     static WorkList list;
     plan_missing(lacking, &list);
-    return run_planned_pass(list, false, report);
+    return run_planned_pass(list, SCOPE_MISSING_QUEUES, report);
 }

@@ -5,15 +5,15 @@
 // leaves a queue that is out of service as it is (-sync puts it back).
 // queue.lst is only read.
 //
-// Its rows: the table of app/fleet_pass.h with one row per queue that was
+// Its rows: the table of app/windowless_report.h with one row per queue that was
 // missing ("created" with its kind and node, or "not created" with the
 // reason); its messages: nothing to do, nothing could be done, the pass's
 // report, the summary.
 #pragma once
 
-#include "app/fleet_pass.h"
+#include "app/windowless_report.h"
 
 // Answers the exit code: 0 every missing queue created, or none missing; 3
 // something was not (or the batch service's library could not be used, even
 // with nothing missing, or queue.lst's nodes could not be had).
-int apply_missing_queues(ApplyReport *report);
+int apply_missing_queues(WindowlessReport *report);

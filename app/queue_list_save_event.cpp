@@ -6,17 +6,20 @@
 #include "app/event_log.h"
 #include "app/run_stamp_text.h"
 #include "common/product_catalogue.h"
+#include "common/text_copy.h"
 #include "store/queue_list_save_record.h"
 
 namespace {
 
 const size_t SAVE_LINE_SIZE = 2600;
 
+// A save writes every product's section: each product is named after it.
+const int NAMED_ONCE_SAVED = 1;
+
 void append_text(char *text, size_t size, size_t *used, const char *part)
 {
-    int n = snprintf(text + *used, size - *used, "%s", part);
-    if (n > 0)
-        *used += (size_t)n < size - *used ? (size_t)n : size - *used - 1;
+    copy_text(text + *used, size - *used, part);
+    *used += strlen(text + *used);
 }
 
 }  // namespace
@@ -27,7 +30,7 @@ void describe_product_nodes(int index, int named, const NodeSlots nodes, char *t
         return;
     text[0] = '\0';
     if (!named) {
-        snprintf(text, size, "not named (no line in queue.lst)");
+        copy_text(text, size, "not named (no line in queue.lst)");
         return;
     }
     const ProductEntry &entry = ProductCatalogue[index];
@@ -36,7 +39,7 @@ void describe_product_nodes(int index, int named, const NodeSlots nodes, char *t
         same = same && strcmp(nodes[k], nodes[1]) == 0;
     if (same) {
         if (nodes[1][0] == '\0')
-            snprintf(text, size, "every queue local");
+            copy_text(text, size, "every queue local");
         else
             snprintf(text, size, "every queue to %s", nodes[1]);
         return;
@@ -77,7 +80,7 @@ void write_queue_list_save_event()
         char after[SAVE_LINE_SIZE / 2];
         describe_product_nodes(i, record.named_before[i], record.nodes_before[i], before,
                                sizeof before);
-        describe_product_nodes(i, 1, record.nodes_after[i], after, sizeof after);
+        describe_product_nodes(i, NAMED_ONCE_SAVED, record.nodes_after[i], after, sizeof after);
         char *line = text[1 + i];
         snprintf(line, SAVE_LINE_SIZE, "%s: %s -> %s", ProductCatalogue[i].display_name, before,
                  after);

@@ -1,7 +1,7 @@
 // The event a save of queue.lst from the dialog leaves once the dialog has
 // ended (store/queue_list_save_record.h keeps what the save did): the file,
 // the size and CRC-32 of what it now holds, the same fingerprint the runs
-// of -list, -sync and -check give of the file they read, and each product
+// without windows give of the queue.lst they read, and each product
 // whose nodes changed, as trellis had read them and as saved.
 #pragma once
 

@@ -6,6 +6,7 @@
 #include "batch/creation_walk.h"
 #include "batch/destination_parse.h"
 #include "common/text_compare.h"
+#include "common/text_copy.h"
 
 namespace {
 
@@ -27,11 +28,11 @@ bool same_queue_asked(const char *a, const char *b)
 
 }  // namespace
 
-QueueState queue_state(const QueueSeen &seen, const char *wanted, int nodes_known, int named)
+QueueState queue_state(const QueueSeen &seen, const char *wanted, QueueListNodes nodes, int named)
 {
     if (!seen.exists)
         return QUEUE_STATE_MISSING;
-    if (!seen.known || !nodes_known)
+    if (!seen.known || nodes == NODES_NOT_KNOWN)
         return QUEUE_STATE_UNKNOWN;
     if (!named)
         wanted = "";
@@ -50,7 +51,7 @@ void installed_products(const ProductQueues products[PRODUCT_COUNT], int install
         installed[i] = products[i].installed;
 }
 
-void judge_queues(const ProductQueues products[PRODUCT_COUNT], int nodes_known,
+void judge_queues(const ProductQueues products[PRODUCT_COUNT], QueueListNodes nodes,
                   QueueState states[PRODUCT_COUNT][MAX_QUEUE_SLOTS])
 {
     int installed[PRODUCT_COUNT];
@@ -65,10 +66,10 @@ void judge_queues(const ProductQueues products[PRODUCT_COUNT], int nodes_known,
             QueueAppearance first = {i, k};
             first_appearance(installed, entry.queue_names[k], &first);
             const ProductQueues &judged = products[first.index];
-            states[i][k] = queue_state(judged.seen[first.slot], judged.wanted[first.slot],
-                                       nodes_known, judged.named);
+            states[i][k] = queue_state(judged.seen[first.slot], judged.wanted[first.slot], nodes,
+                                       judged.named);
             QueueConflict conflict;
-            if (nodes_known && queue_conflict(products, entry.queue_names[k], &conflict))
+            if (nodes == NODES_KNOWN && queue_conflict(products, entry.queue_names[k], &conflict))
                 states[i][k] = QUEUE_STATE_CONFLICT;
         }
     }
@@ -91,7 +92,7 @@ bool queue_conflict(const ProductQueues products[PRODUCT_COUNT], const char *que
             if (conflict->count > 0 && !same_queue_asked(conflict->node[0], node))
                 differs = true;
             conflict->index[conflict->count] = i;
-            snprintf(conflict->node[conflict->count], NODE_NAME_SIZE, "%s", node);
+            copy_text(conflict->node[conflict->count], NODE_NAME_SIZE, node);
             conflict->count++;
         }
     }

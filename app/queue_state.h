@@ -48,9 +48,14 @@ struct ProductQueues {
     QueueSeen seen[MAX_QUEUE_SLOTS];
 };
 
-// The state of one queue against the node wanted for it. nodes_known is 0
-// when queue.lst's nodes could not be had (the file unreadable, the project
-// unreachable): an existing queue can then not be judged. named is 0 when
+// Whether queue.lst's nodes could be had: read, or truly no file there.
+enum QueueListNodes {
+    NODES_NOT_KNOWN,  // the file unreadable, the project unreachable
+    NODES_KNOWN,
+};
+
+// The state of one queue against the node wanted for it. Without queue.lst's
+// nodes (NODES_NOT_KNOWN) an existing queue cannot be judged. named is 0 when
 // queue.lst does not name the queue's product: a local queue is then as
 // the file's format means, a pipe queue unnamed, since nothing in the file
 // asks for it to change. A queue that differs from what is asked is
@@ -58,7 +63,7 @@ struct ProductQueues {
 // one that does not, but is disabled or stopped, is "out of service". The
 // two destination forms of a node are the same node, and node names are
 // compared without regard to case, as Windows compares machine names.
-QueueState queue_state(const QueueSeen &seen, const char *wanted, int nodes_known, int named);
+QueueState queue_state(const QueueSeen &seen, const char *wanted, QueueListNodes nodes, int named);
 
 // Which products are installed, by product index: those that take part in
 // the first-appearance rule of the walk (batch/creation_walk.h).
@@ -70,7 +75,7 @@ void installed_products(const ProductQueues products[PRODUCT_COUNT], int install
 // creates it; the others show the same state. When queue.lst gives it
 // different nodes under two of them (queue_conflict), its state is
 // "conflict" under each, whatever it is against the first one's node.
-void judge_queues(const ProductQueues products[PRODUCT_COUNT], int nodes_known,
+void judge_queues(const ProductQueues products[PRODUCT_COUNT], QueueListNodes nodes,
                   QueueState states[PRODUCT_COUNT][MAX_QUEUE_SLOTS]);
 
 // The installed products that queue.lst names and that have a shared queue

@@ -5,6 +5,7 @@
 #include "app/exit_codes.h"
 #include "app/workstation_queues.h"
 #include "batch/creation_walk.h"
+#include "common/text_copy.h"
 #include "store/queue_list_file.h"
 #include "store/queue_list_snapshot.h"
 
@@ -21,7 +22,7 @@ void unnamed_why(const ProductEntry &entry, int queue_list_absent, QueueRequest 
     size_t size = sizeof request->detail;
     if (queue_list_absent) {
         request->reason = LEAVE_NO_QUEUE_LIST;
-        snprintf(why, size, "%s", NO_QUEUE_LIST_WHY);
+        copy_text(why, size, NO_QUEUE_LIST_WHY);
         return;
     }
     request->reason = LEAVE_PRODUCT_NOT_NAMED;
@@ -38,7 +39,8 @@ bool unnamed_once_in_service(const ProductQueues &product, int slot)
     QueueSeen in_service = product.seen[slot];
     in_service.disabled = 0;
     in_service.stopped = 0;
-    return queue_state(in_service, product.wanted[slot], 1, product.named) == QUEUE_STATE_UNNAMED;
+    return queue_state(in_service, product.wanted[slot], NODES_KNOWN, product.named) ==
+           QUEUE_STATE_UNNAMED;
 }
 
 // The queue's request, under the product of this index and slot; null for
@@ -88,7 +90,8 @@ QueueRequest *plan_one(const ProductQueues &product, int index, int slot, QueueS
 void plan_conflicting(const ProductQueues &product, int index, int slot,
                       const QueueConflict &conflict, int queue_list_absent, WorkList *list)
 {
-    QueueState state = queue_state(product.seen[slot], product.wanted[slot], 1, product.named);
+    QueueState state =
+        queue_state(product.seen[slot], product.wanted[slot], NODES_KNOWN, product.named);
     QueueRequest *request = plan_one(product, index, slot, state, queue_list_absent, list);
     const ProductEntry &entry = ProductCatalogue[index];
     if (request == nullptr) {
@@ -140,7 +143,7 @@ void plan_sync(const ProductQueues products[PRODUCT_COUNT],
     }
 }
 
-int plan_workstation_sync(SyncPicture *picture, ApplyReport *report, const char *nothing_done)
+int plan_workstation_sync(SyncPicture *picture, WindowlessReport *report, const char *nothing_done)
 {
     read_queue_list();
     report->queue_list_read = 1;
@@ -148,17 +151,17 @@ int plan_workstation_sync(SyncPicture *picture, ApplyReport *report, const char 
         return 0;
     for (int i = 0; i < PRODUCT_COUNT; i++)
         gather_product_queues(i, &picture->products[i]);
-    judge_queues(picture->products, 1, picture->states);
+    judge_queues(picture->products, NODES_KNOWN, picture->states);
     picture->queue_list_absent = queue_list_seen.found == QUEUE_LIST_ABSENT;
     plan_sync(picture->products, picture->states, picture->queue_list_absent, &picture->list);
     return 1;
 }
 
-void note_no_queue_list(const SyncPicture &picture, ApplyReport *report)
+void note_no_queue_list(const SyncPicture &picture, WindowlessReport *report)
 {
     if (!leaves_a_queue_for_want_of_queue_list(picture.list))
         return;
-    char line[APPLY_LINE_SIZE];
+    char line[WINDOWLESS_LINE_SIZE];
     snprintf(line, sizeof line,
              "No queue is replaced: there is no queue.lst at %s, and without it every pipe "
              "queue would be made a local one.",
@@ -166,7 +169,7 @@ void note_no_queue_list(const SyncPicture &picture, ApplyReport *report)
     add_report_note(report, line);
 }
 
-int sync_queues(ApplyReport *report)
+int sync_queues(WindowlessReport *report)
 {
     clear_report(report);
     static SyncPicture picture;
@@ -178,10 +181,10 @@ int sync_queues(ApplyReport *report)
             return EXIT_QUEUES_NOT_CREATED;
         add_report_note(
             report, "Nothing to do: every queue of the installed products is as queue.lst asks.");
-        add_summary_note(report, RunTally{}, true, true);
+        add_nothing_to_do_summary(report, SCOPE_WHOLE_WORKSTATION);
         report->event = EVENT_RUN_IN_LINE;
         return EXIT_DONE;
     }
     note_no_queue_list(picture, report);
-    return run_planned_pass(picture.list, true, report);
+    return run_planned_pass(picture.list, SCOPE_WHOLE_WORKSTATION, report);
 }

@@ -14,13 +14,13 @@
 // creation pass always made it, and counts as not in line until queue.lst
 // gives it one node.
 //
-// Its rows: the table of app/fleet_pass.h (created, replaced, put in service,
+// Its rows: the table of app/windowless_report.h (created, replaced, put in service,
 // not created, not replaced and why); its messages: nothing to do, nothing
 // could be done, no queue.lst, the pass's report, the summary.
 #pragma once
 
-#include "app/fleet_pass.h"
 #include "app/queue_state.h"
+#include "app/windowless_report.h"
 
 // The work list for judged queues: each queue of the installed products
 // once, at its first appearance in the walk (batch/creation_walk.h), with
@@ -47,13 +47,13 @@ struct SyncPicture {
 // Reads queue.lst, sees and judges every queue, and makes the work list.
 // Answers 0 when queue.lst's nodes could not be had (with the message
 // "<nothing_done>: <why>" and an error event; no list), else 1.
-int plan_workstation_sync(SyncPicture *picture, ApplyReport *report, const char *nothing_done);
+int plan_workstation_sync(SyncPicture *picture, WindowlessReport *report, const char *nothing_done);
 
 // With no queue.lst at all, the message that no existing queue is replaced,
 // when the list leaves one for that reason.
-void note_no_queue_list(const SyncPicture &picture, ApplyReport *report);
+void note_no_queue_list(const SyncPicture &picture, WindowlessReport *report);
 
 // Answers the exit code: 0 the workstation is in line at the end, changed or
 // not; 3 it is not (something was not done or was left, or queue.lst's nodes
 // could not be had: then nothing is done).
-int sync_queues(ApplyReport *report);
+int sync_queues(WindowlessReport *report);

@@ -24,6 +24,7 @@
 #include "common/program_instance.h"
 #include "common/resource_ids.h"
 #include "common/system_calls.h"
+#include "common/text_copy.h"
 #include "dialog/main_dialog.h"
 
 // The dialog's end codes are the program's exit codes.
@@ -69,7 +70,7 @@ void write_pass_event()
             queue_made_line(line, outcome->node, text[count], sizeof text[count]);
             made++;
         } else {
-            snprintf(text[count], sizeof text[count], "%s", line);
+            copy_text(text[count], sizeof text[count], line);
         }
         RunDamage this_one = outcome_damage(*outcome);
         if (this_one > damage)
@@ -155,7 +156,7 @@ int run_trellis(HINSTANCE instance, const char *command_line)
     }
     if (mode == RUN_LIST || mode == RUN_APPLY || mode == RUN_SYNC || mode == RUN_CHECK)
         return run_windowless(mode);
-    if (!zynmount_ready(false))
+    if (!zynmount_ready(NO_EVENT_WHEN_UNUSABLE))
         return EXIT_QUEUES_NOT_CREATED;
     if (!batch_service_present()) {
         warn_missing_service((uint32_t)time(nullptr));

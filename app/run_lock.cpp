@@ -7,6 +7,7 @@
 
 #include "app/deferred_boxes.h"
 #include "common/error_text.h"
+#include "common/text_copy.h"
 
 namespace {
 
@@ -96,7 +97,7 @@ bool hold_queue_lock()
         return false;
     DWORD waited = WaitForSingleObject(lock_handle, QUEUE_LOCK_WAIT_MS);
     if (waited == WAIT_TIMEOUT) {
-        snprintf(refusal, sizeof refusal, "%s", BUSY_TEXT);
+        copy_text(refusal, sizeof refusal, BUSY_TEXT);
         return false;
     }
     if (waited != WAIT_OBJECT_0 && waited != WAIT_ABANDONED) {

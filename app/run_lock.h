@@ -2,10 +2,11 @@
 // dialog's creation pass hold a named mutex while they look at the queues
 // and change them, so that two runs (a start-up script as SYSTEM and a
 // log-on script as an administrator, say) never both create the same
-// queue. The mutex is in the global namespace, which every session and a
-// service see. Only SYSTEM and the administrators may make it or open it,
-// so that nobody without the right to change the queues can hold it and
-// keep a run waiting.
+// queue; -check holds it while it looks, so that it never sees a
+// replacement half done. The mutex is in the global namespace, which every
+// session and a service see. Only SYSTEM and the administrators may make
+// it or open it, so that nobody without the right to change the queues can
+// hold it and keep a run waiting.
 #pragma once
 
 #include <windows.h>

@@ -8,6 +8,7 @@
 #include "app/report_fields.h"
 #include "batch/jobvex_binding.h"
 #include "common/system_calls.h"
+#include "common/text_copy.h"
 #include "store/queue_list_snapshot.h"
 #include "trellis_version.h"
 
@@ -21,6 +22,20 @@ UtcTime utc_time_of(const SYSTEMTIME &time)
                    time.wMinute, time.wSecond, time.wMilliseconds};
 }
 
+// "<computer><TAB><time><TAB><fields>".
+void stamp_fields(const char *computer, const char *time, const char *fields, char *line,
+                  size_t size)
+{
+    if (size == 0)
+        return;
+    line[0] = '\0';
+    append_field(line, size, computer);
+    append_field(line, size, time);
+    // The row's own tabs stay: it is fields already.
+    size_t used = strnlen(line, size - 1);
+    snprintf(line + used, size - used, "\t%s", fields);
+}
+
 }  // namespace
 
 void take_run_stamp()
@@ -28,24 +43,22 @@ void take_run_stamp()
     char name[MAX_COMPUTERNAME_LENGTH + 1] = "";
     DWORD size = sizeof name;
     if (system_calls.get_computer_name(name, &size) && name[0] != '\0')
-        snprintf(run_stamp.computer, sizeof run_stamp.computer, "%s", name);
+        copy_text(run_stamp.computer, sizeof run_stamp.computer, name);
     else
-        snprintf(run_stamp.computer, sizeof run_stamp.computer, "%s", EMPTY_FIELD);
+        copy_text(run_stamp.computer, sizeof run_stamp.computer, EMPTY_FIELD);
     SYSTEMTIME now;
     GetSystemTime(&now);
     format_utc_time(utc_time_of(now), run_stamp.time, sizeof run_stamp.time);
 }
 
-void stamped_row(const char *row, int header, char *line, size_t size)
+void stamped_row(const char *row, char *line, size_t size)
 {
-    if (size == 0)
-        return;
-    line[0] = '\0';
-    append_field(line, size, header ? "computer" : run_stamp.computer);
-    append_field(line, size, header ? "time" : run_stamp.time);
-    // The row's own tabs stay: it is fields already.
-    size_t used = strnlen(line, size - 1);
-    snprintf(line + used, size - used, "\t%s", row);
+    stamp_fields(run_stamp.computer, run_stamp.time, row, line, size);
+}
+
+void stamped_header(const char *header, char *line, size_t size)
+{
+    stamp_fields("computer", "time", header, line, size);
 }
 
 void run_line(const char *option, char *line, size_t size)
@@ -66,7 +79,7 @@ void queue_list_stamp_line(int read, char *line, size_t size)
 {
     const QueueListSnapshot &seen = queue_list_seen;
     if (!read) {
-        snprintf(line, size, "queue.lst: not read in this run");
+        copy_text(line, size, "queue.lst: not read in this run");
         return;
     }
     if (seen.found == QUEUE_LIST_ABSENT) {

@@ -24,9 +24,11 @@ extern RunStamp run_stamp;
 // Takes the computer's name and the time now.
 void take_run_stamp();
 
-// "<computer><TAB><time><TAB><row>": a row of the table, or its header
-// after "computer<TAB>time" (header is 1).
-void stamped_row(const char *row, int header, char *line, size_t size);
+// "<computer><TAB><time><TAB><row>": a row of the table.
+void stamped_row(const char *row, char *line, size_t size);
+
+// "computer<TAB>time<TAB><header>": the table's header.
+void stamped_header(const char *header, char *line, size_t size);
 
 // "trellis 2.0.0 -sync on WS01 at 2027-01-03T01:02:03.456Z"
 void run_line(const char *option, char *line, size_t size);

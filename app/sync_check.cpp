@@ -8,6 +8,7 @@
 #include "app/report_fields.h"
 #include "batch/jobvex_binding.h"
 #include "common/product_catalogue.h"
+#include "common/text_copy.h"
 
 const char CHECK_HEADER[] = "product\tqueue\taction\twhy";
 
@@ -19,14 +20,14 @@ void queue_kind(const char *node, char *text, size_t size)
     if (node[0] != '\0')
         snprintf(text, size, "a pipe queue to %s", node);
     else
-        snprintf(text, size, "a local batch queue");
+        copy_text(text, size, "a local batch queue");
 }
 
 // What the queue is now, as the batch service described it.
 void queue_now(const QueueSeen &seen, char *text, size_t size)
 {
     if (seen.batch)
-        snprintf(text, size, "a local batch queue");
+        copy_text(text, size, "a local batch queue");
     else
         snprintf(text, size, "a pipe queue to %s", seen.destination);
 }
@@ -34,7 +35,7 @@ void queue_now(const QueueSeen &seen, char *text, size_t size)
 void action_fields(const QueueRequest &request, const QueueSeen &seen, char *line, size_t size,
                    RunTally *tally)
 {
-    static char why[APPLY_LINE_SIZE];
+    static char why[WINDOWLESS_LINE_SIZE];
     char wanted[NODE_NAME_SIZE + 32];
     char now[SEEN_DESTINATION_SIZE + 32];
     queue_kind(request.node, wanted, sizeof wanted);
@@ -65,7 +66,7 @@ void action_fields(const QueueRequest &request, const QueueSeen &seen, char *lin
         break;
     case REQUEST_LEAVE:
         append_field(line, size, "leave");
-        snprintf(why, sizeof why, "%s", request.detail);
+        copy_text(why, sizeof why, request.detail);
         tally->not_done++;
         break;
     }
@@ -86,9 +87,9 @@ const QueueSeen &seen_of(const SyncPicture &picture, const QueueRequest &request
     return picture.products[index].seen[slot];
 }
 
-void check_summary(const RunTally &tally, const char *verdict, ApplyReport *report)
+void check_summary(const RunTally &tally, const char *verdict, WindowlessReport *report)
 {
-    char line[APPLY_LINE_SIZE];
+    char line[WINDOWLESS_LINE_SIZE];
     snprintf(line, sizeof line,
              "summary: %d to create, %d to replace, %d to put in service, %d to leave, %d in "
              "conflict; %s",
@@ -99,7 +100,7 @@ void check_summary(const RunTally &tally, const char *verdict, ApplyReport *repo
 
 }  // namespace
 
-int check_queues(ApplyReport *report)
+int check_queues(WindowlessReport *report)
 {
     clear_report(report);
     static SyncPicture picture;
@@ -114,11 +115,11 @@ int check_queues(ApplyReport *report)
     RunTally tally = {};
     for (int i = 0; i < list.count; i++) {
         const QueueRequest &request = list.requests[i];
-        char line[APPLY_LINE_SIZE] = "";
+        char line[WINDOWLESS_LINE_SIZE] = "";
         append_field(line, sizeof line, product_entry(request.product)->display_name);
         append_field(line, sizeof line, request.queue);
         action_fields(request, seen_of(picture, request), line, sizeof line, &tally);
-        add_report_line(report, line);
+        add_report_row(report, line);
     }
     int exit_code = EXIT_DONE;
     const char *verdict = "the workstation is in line";

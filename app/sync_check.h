@@ -10,7 +10,7 @@
 // to do, why nothing could be known, no queue.lst, the summary.
 #pragma once
 
-#include "app/fleet_pass.h"
+#include "app/windowless_report.h"
 
 extern const char CHECK_HEADER[];
 
@@ -19,4 +19,4 @@ extern const char CHECK_HEADER[];
 // known whether it is in line: queue.lst's nodes could not be had,
 // jobvex.dll could not be used, or nothing is to be changed but a queue is
 // left (unknown, unnamed, in conflict), which -sync cannot bring in line.
-int check_queues(ApplyReport *report);
+int check_queues(WindowlessReport *report);

@@ -9,6 +9,7 @@
 #include "app/workstation_queues.h"
 #include "batch/creation_walk.h"
 #include "batch/jobvex_binding.h"
+#include "common/text_copy.h"
 #include "store/config_state.h"
 #include "store/queue_list_file.h"
 #include "store/queue_list_snapshot.h"
@@ -70,14 +71,14 @@ void state_words(const ProductQueues products[PRODUCT_COUNT], int index, int slo
     } else if (state == QUEUE_STATE_CONFLICT && queue_conflict(products, queue, &conflict)) {
         first_appearance(installed, queue, &first);
         const ProductQueues &product = products[first.index];
-        QueueState against_first =
-            queue_state(product.seen[first.slot], product.wanted[first.slot], 1, product.named);
+        QueueState against_first = queue_state(product.seen[first.slot], product.wanted[first.slot],
+                                               NODES_KNOWN, product.named);
         char nodes[200];
         format_conflict(conflict, nodes, sizeof nodes);
         snprintf(word, size, "%s: %s (by %s's node: %s)", queue_state_word(state), nodes,
                  ProductCatalogue[first.index].display_name, queue_state_word(against_first));
     } else {
-        snprintf(word, size, "%s", queue_state_word(state));
+        copy_text(word, size, queue_state_word(state));
     }
 }
 
@@ -126,9 +127,10 @@ int list_workstation(int service_present, WorkstationListing *listing)
 
     // Without queue.lst's nodes (the file unreadable, the project
     // unreachable) no existing queue can be said to be as it asks.
-    int nodes_known = queue_list_seen.found != QUEUE_LIST_UNREADABLE;
+    QueueListNodes nodes =
+        queue_list_seen.found != QUEUE_LIST_UNREADABLE ? NODES_KNOWN : NODES_NOT_KNOWN;
     static QueueState states[PRODUCT_COUNT][MAX_QUEUE_SLOTS];
-    judge_queues(products, nodes_known, states);
+    judge_queues(products, nodes, states);
     for (int line = 0; line < listing->count; line++) {
         int index = line_slots[line][0];
         int slot = line_slots[line][1];

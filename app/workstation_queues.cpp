@@ -8,6 +8,7 @@
 #include "batch/queue_key.h"
 #include "batch/queue_record.h"
 #include "common/error_text.h"
+#include "common/text_copy.h"
 #include "products/product_installed.h"
 #include "store/config_state.h"
 
@@ -38,11 +39,11 @@ void see_queue(const char *queue, QueueSeen *seen)
     seen->stopped = description.started_state == QUEUE_STATE_OFF;
     if (description.kind == QUEUE_KIND_BATCH) {
         seen->batch = 1;
-        snprintf(seen->destination, sizeof seen->destination, "local");
+        copy_text(seen->destination, sizeof seen->destination, "local");
         return;
     }
-    snprintf(seen->node, sizeof seen->node, "%s", description.node);
-    snprintf(seen->destination, sizeof seen->destination, "%s", description.entry);
+    copy_text(seen->node, sizeof seen->node, description.node);
+    copy_text(seen->destination, sizeof seen->destination, description.entry);
 }
 
 int gather_product_queues(int index, ProductQueues *product)

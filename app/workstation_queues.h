@@ -1,6 +1,7 @@
 // What the workstation has of every product's queues beside what queue.lst
-// asks, gathered once for -list's report and for -sync's choice of the
-// queues to replace, so that the two always judge a queue alike.
+// asks, gathered once for -list's report and for the choice of the queues
+// to replace that -sync makes and -check shows, so that they always judge
+// a queue alike.
 #pragma once
 
 #include "app/queue_state.h"

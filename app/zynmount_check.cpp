@@ -6,7 +6,7 @@
 #include "common/system_calls.h"
 #include "common/zynmount_binding.h"
 
-int zynmount_ready(bool leave_event)
+int zynmount_ready(UnusableMountEvent event)
 {
     ZynmountBinding binding;
     if (bind_zynmount(&binding))
@@ -18,7 +18,7 @@ int zynmount_ready(bool leave_event)
     snprintf(text, sizeof text,
              "%s trellis takes it from its own directory only; nothing was done.", reason);
     system_calls.message_box(nullptr, text, "ERROR", MB_OK | MB_ICONERROR);
-    if (leave_event) {
+    if (event == EVENT_WHEN_UNUSABLE) {
         const char *lines[] = {text};
         write_run_event(EVENT_RUN_FAILED, lines, 1);
     }

@@ -52,7 +52,7 @@ void runtime_error_text(char *text, size_t size)
     if (_doserrno != 0)
         error_text((DWORD)_doserrno, text, size);
     else
-        snprintf(text, size, "%s", strerror(errno));
+        copy_text(text, size, strerror(errno));
 }
 
 void clear_runtime_errors()

@@ -61,7 +61,7 @@ void name_the_file(const char *reason, const char *file, char *text, size_t size
 {
     const char *insert = strstr(reason, "%1");
     if (insert == nullptr)
-        snprintf(text, size, "%s", reason);
+        copy_text(text, size, reason);
     else
         snprintf(text, size, "%.*s%s%s", (int)(insert - reason), reason, file, insert + 2);
 }

@@ -86,47 +86,49 @@ TEST(QueueState, OneQueueAgainstTheNodeQueueListGivesIt)
         const char *what;
         QueueSeen seen;
         const char *wanted;
-        int nodes_known;
+        QueueListNodes nodes;
         int named;
         const char *state;
     } cases[] = {
-        {"no queue key", seen_queue(0, 0, 0, ""), "SRV1", 1, 1, "missing"},
-        {"no queue key, nodes not known", seen_queue(0, 0, 0, ""), "", 0, 0, "missing"},
-        {"no queue key, product not named", seen_queue(0, 0, 0, ""), "", 1, 0, "missing"},
-        {"local, asked local", local, "", 1, 1, "ok"},
-        {"local, asked a pipe", local, "SRV1", 1, 1, "differs"},
-        {"pipe, asked local", pipe, "", 1, 1, "differs"},
-        {"queue@NODE form", pipe, "SRV1", 1, 1, "ok"},
-        {"\\\\NODE\\queue form", seen_queue(1, 1, 0, "\\\\SRV1"), "SRV1", 1, 1, "ok"},
-        {"node in another case", seen_queue(1, 1, 0, "\\\\srv1"), "Srv1", 1, 1, "ok"},
-        {"another node", seen_queue(1, 1, 0, "\\\\SRV1"), "SRV2", 1, 1, "differs"},
-        {"a node that begins the same", seen_queue(1, 1, 0, "SRV10"), "SRV1", 1, 1, "differs"},
-        {"destination not had", seen_queue(1, 0, 0, ""), "SRV1", 1, 1, "unknown"},
-        {"queue.lst's nodes not had", local, "", 0, 1, "unknown"},
-        // In service: words 4 and 5 of the service's answer.
-        {"as asked, disabled", out_of_service(local, 1, 0), "", 1, 1, "out of service"},
-        {"as asked, stopped", out_of_service(pipe, 0, 1), "SRV1", 1, 1, "out of service"},
-        {"as asked, both", out_of_service(pipe, 1, 1), "srv1", 1, 1, "out of service"},
-        {"differs and disabled: replaced, not mended", out_of_service(local, 1, 1), "SRV1", 1, 1,
+        {"no queue key", seen_queue(0, 0, 0, ""), "SRV1", NODES_KNOWN, 1, "missing"},
+        {"no queue key, nodes not known", seen_queue(0, 0, 0, ""), "", NODES_NOT_KNOWN, 0,
+         "missing"},
+        {"no queue key, product not named", seen_queue(0, 0, 0, ""), "", NODES_KNOWN, 0, "missing"},
+        {"local, asked local", local, "", NODES_KNOWN, 1, "ok"},
+        {"local, asked a pipe", local, "SRV1", NODES_KNOWN, 1, "differs"},
+        {"pipe, asked local", pipe, "", NODES_KNOWN, 1, "differs"},
+        {"queue@NODE form", pipe, "SRV1", NODES_KNOWN, 1, "ok"},
+        {"\\\\NODE\\queue form", seen_queue(1, 1, 0, "\\\\SRV1"), "SRV1", NODES_KNOWN, 1, "ok"},
+        {"node in another case", seen_queue(1, 1, 0, "\\\\srv1"), "Srv1", NODES_KNOWN, 1, "ok"},
+        {"another node", seen_queue(1, 1, 0, "\\\\SRV1"), "SRV2", NODES_KNOWN, 1, "differs"},
+        {"a node that begins the same", seen_queue(1, 1, 0, "SRV10"), "SRV1", NODES_KNOWN, 1,
          "differs"},
-        {"disabled, nodes not known", out_of_service(local, 1, 0), "", 0, 1, "unknown"},
-        {"disabled, destination not had", out_of_service(seen_queue(1, 0, 0, ""), 1, 0), "", 1, 1,
+        {"destination not had", seen_queue(1, 0, 0, ""), "SRV1", NODES_KNOWN, 1, "unknown"},
+        {"queue.lst's nodes not had", local, "", NODES_NOT_KNOWN, 1, "unknown"},
+        // In service: words 4 and 5 of the service's answer.
+        {"as asked, disabled", out_of_service(local, 1, 0), "", NODES_KNOWN, 1, "out of service"},
+        {"as asked, stopped", out_of_service(pipe, 0, 1), "SRV1", NODES_KNOWN, 1, "out of service"},
+        {"as asked, both", out_of_service(pipe, 1, 1), "srv1", NODES_KNOWN, 1, "out of service"},
+        {"differs and disabled: replaced, not mended", out_of_service(local, 1, 1), "SRV1",
+         NODES_KNOWN, 1, "differs"},
+        {"disabled, nodes not known", out_of_service(local, 1, 0), "", NODES_NOT_KNOWN, 1,
          "unknown"},
+        {"disabled, destination not had", out_of_service(seen_queue(1, 0, 0, ""), 1, 0), "",
+         NODES_KNOWN, 1, "unknown"},
         // A product queue.lst does not name asks nothing of its queues.
-        {"pipe, product not named", pipe, "", 1, 0, "unnamed"},
-        {"local, product not named", local, "", 1, 0, "ok"},
-        {"a node in a slot of an unnamed product counts for nothing", pipe, "SRV1", 1, 0,
+        {"pipe, product not named", pipe, "", NODES_KNOWN, 0, "unnamed"},
+        {"local, product not named", local, "", NODES_KNOWN, 0, "ok"},
+        {"a node in a slot of an unnamed product counts for nothing", pipe, "SRV1", NODES_KNOWN, 0,
          "unnamed"},
-        {"pipe, product not named, stopped", out_of_service(pipe, 0, 1), "", 1, 0,
+        {"pipe, product not named, stopped", out_of_service(pipe, 0, 1), "", NODES_KNOWN, 0,
          "out of service"},
-        {"local, product not named, disabled", out_of_service(local, 1, 0), "", 1, 0,
+        {"local, product not named, disabled", out_of_service(local, 1, 0), "", NODES_KNOWN, 0,
          "out of service"},
-        {"pipe, product not named, nodes not known", pipe, "", 0, 0, "unknown"},
+        {"pipe, product not named, nodes not known", pipe, "", NODES_NOT_KNOWN, 0, "unknown"},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.what);
-        EXPECT_STREQ(queue_state_word(queue_state(c.seen, c.wanted, c.nodes_known, c.named)),
-                     c.state);
+        EXPECT_STREQ(queue_state_word(queue_state(c.seen, c.wanted, c.nodes, c.named)), c.state);
     }
     EXPECT_STREQ(out_of_service_words(out_of_service(local, 1, 0)), "disabled");
     EXPECT_STREQ(out_of_service_words(out_of_service(local, 0, 1)), "stopped");
@@ -151,7 +153,7 @@ TEST(QueueState, ASharedQueueIsJudgedOnceAgainstTheFirstInstalledProductOfTheCre
     station.want(PRODUCT_ZYN2D, "ZYarchival", "ARCH2");
     station.has("ZYarchival", seen_queue(1, 1, 0, "\\\\ARCH2"));
     station.has("ZYcopy_model", seen_queue(0, 0, 0, ""));
-    judge_queues(station.products, 1, station.states);
+    judge_queues(station.products, NODES_KNOWN, station.states);
 
     // ZY_Clash and ZY_Projec give ZYreport two nodes, ZY_Projec and ZYN2D
     // ZYarchival: both are in conflict, under each product that has them.
@@ -163,7 +165,7 @@ TEST(QueueState, ASharedQueueIsJudgedOnceAgainstTheFirstInstalledProductOfTheCre
     // Without the conflicts, each is judged against the first product's node.
     station.want(PRODUCT_PROJEC, "ZYreport", "\\\\srv1");
     station.want(PRODUCT_ZYN2D, "ZYarchival", "ARCH1");
-    judge_queues(station.products, 1, station.states);
+    judge_queues(station.products, NODES_KNOWN, station.states);
     EXPECT_EQ(station.state(PRODUCT_CLASH, "ZYreport"), "ok");
     EXPECT_EQ(station.state(PRODUCT_PROJEC, "ZYreport"), "ok");
     EXPECT_EQ(station.state(PRODUCT_PROJEC, "ZYarchival"), "differs");
@@ -174,7 +176,7 @@ TEST(QueueState, ASharedQueueIsJudgedOnceAgainstTheFirstInstalledProductOfTheCre
     // Without ZY_Clash, ZY_Projec is the first that creates ZYreport.
     station.products[product_index(PRODUCT_CLASH)].installed = 0;
     station.want(PRODUCT_PROJEC, "ZYreport", "SRV2");
-    judge_queues(station.products, 1, station.states);
+    judge_queues(station.products, NODES_KNOWN, station.states);
     EXPECT_EQ(station.state(PRODUCT_CLASH, "ZYreport"), "-");
     EXPECT_EQ(station.state(PRODUCT_PROJEC, "ZYreport"), "differs");
 }
@@ -376,7 +378,7 @@ TEST(SyncPlan, IsInTheWalksOrderUnderTheFirstInstalledProductOfEachQueue)
     for (const char *queue :
          {"ZYcreate_model", "ZYprojec_report", "ZYdelete_model", "ZYproject_data", "ZY_TLprop"})
         station.has(queue, seen_queue(1, 1, 1, ""));
-    judge_queues(station.products, 1, station.states);
+    judge_queues(station.products, NODES_KNOWN, station.states);
     static WorkList list;
     plan_sync(station.products, station.states, 0, &list);
 
@@ -400,7 +402,7 @@ TEST(SyncPlan, IsInTheWalksOrderUnderTheFirstInstalledProductOfEachQueue)
 
     // Without ZY_Clash, ZYreport falls to ZY_Projec, which names it local.
     station.products[product_index(PRODUCT_CLASH)].installed = 0;
-    judge_queues(station.products, 1, station.states);
+    judge_queues(station.products, NODES_KNOWN, station.states);
     plan_sync(station.products, station.states, 0, &list);
     expect_requests(
         list,
@@ -455,10 +457,10 @@ TEST(QueueState, ASharedQueueIsInConflictWhenQueueListGivesItTwoNodes)
         format_conflict(conflict, products, sizeof products);
         EXPECT_STREQ(products, c.products);
         station.has("ZYreport", seen_queue(1, 1, 0, "SRV1"));
-        judge_queues(station.products, 1, station.states);
+        judge_queues(station.products, NODES_KNOWN, station.states);
         EXPECT_EQ(station.state(PRODUCT_CLASH, "ZYreport") == "conflict", c.conflict);
         // Without queue.lst's nodes nothing is known of a conflict either.
-        judge_queues(station.products, 0, station.states);
+        judge_queues(station.products, NODES_NOT_KNOWN, station.states);
         EXPECT_EQ(station.state(PRODUCT_CLASH, "ZYreport"), "unknown");
     }
 }
@@ -483,7 +485,7 @@ TEST(SyncPlan, AQueueInConflictFollowsTheFirstProductAndSaysSo)
     station.want(PRODUCT_PROJEC, "ZYarchival", "ARCH1");
     station.want(PRODUCT_ZYN2D, "ZYarchival", "ARCH2");
     station.has("ZYarchival", seen_queue(1, 1, 1, ""));
-    judge_queues(station.products, 1, station.states);
+    judge_queues(station.products, NODES_KNOWN, station.states);
     static WorkList list;
     plan_sync(station.products, station.states, 0, &list);
 

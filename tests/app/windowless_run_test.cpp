@@ -1,6 +1,7 @@
-// -list's report of a scratch workstation, row by row, -apply's refusal to
-// create queues from a queue.lst it could not read, and -check's plan, which
-// is what -sync then does.
+// The runs without windows in-process on a scratch workstation: -list's
+// report row by row, -apply's refusal to create queues from a queue.lst it
+// could not read and its one try of a shared queue, -check's plan, which is
+// what -sync then does, the usage and the stamp that begins every row.
 #include <gtest/gtest.h>
 
 #include <cstring>
@@ -137,10 +138,10 @@ TEST_F(WindowlessRun, ApplyCreatesNothingFromAQueueListItCouldNotRead)
     HANDLE held =
         CreateFileA(queue_list_path().c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING, 0, nullptr);
     ASSERT_NE(held, INVALID_HANDLE_VALUE);
-    static ApplyReport report;
+    static WindowlessReport report;
     EXPECT_EQ(apply_missing_queues(&report), 3);
     CloseHandle(held);
-    EXPECT_EQ(report.count, 0) << "no row";
+    EXPECT_EQ(report.row_count, 0) << "no row";
     ASSERT_EQ(report.note_count, 1);
     EXPECT_EQ(report.event, EVENT_RUN_FAILED);
     std::string line = report.notes[0];
@@ -189,9 +190,21 @@ std::vector<std::string> changing_calls()
     return calls;
 }
 
-// "product<TAB>queue<TAB>result" of each row; a -check row with the result
-// its action has in -sync's row when done.
-std::vector<std::string> done_rows(const ApplyReport &report, bool check)
+// "product<TAB>queue<TAB>result" of each row of -apply or -sync; of -check,
+// "product<TAB>queue<TAB>action".
+std::vector<std::string> result_rows(const WindowlessReport &report)
+{
+    std::vector<std::string> rows;
+    for (int i = 0; i < report.row_count; i++) {
+        std::string row = report.rows[i];
+        rows.push_back(row.substr(0, row.find('\t', row.find('\t', row.find('\t') + 1) + 1)));
+    }
+    return rows;
+}
+
+// -check's rows, each with the result its action has in -sync's row when
+// done.
+std::vector<std::string> check_rows_as_done(const WindowlessReport &report)
 {
     const std::map<std::string, std::string> results = {
         {"create", "created"},
@@ -199,19 +212,16 @@ std::vector<std::string> done_rows(const ApplyReport &report, bool check)
         {"put in service", "put in service"},
         {"leave", "not replaced"},
     };
-    std::vector<std::string> rows;
-    for (int i = 0; i < report.count; i++) {
-        std::string row = report.lines[i];
-        size_t third = row.find('\t', row.find('\t') + 1);
-        size_t fourth = row.find('\t', third + 1);
-        std::string result = row.substr(third + 1, fourth - third - 1);
-        rows.push_back(row.substr(0, third) + "\t" + (check ? results.at(result) : result));
+    std::vector<std::string> rows = result_rows(report);
+    for (std::string &row : rows) {
+        size_t action = row.rfind('\t') + 1;
+        row = row.substr(0, action) + results.at(row.substr(action));
     }
     return rows;
 }
 
-ApplyReport check_report;
-ApplyReport sync_report;
+WindowlessReport check_report;
+WindowlessReport sync_report;
 
 }  // namespace
 
@@ -235,8 +245,8 @@ TEST_F(WindowlessRun, CheckShowsWhatSyncThenDoesAndChangesNothing)
              "queue.lst asks",
          }) {
         bool found = false;
-        for (int i = 0; i < check_report.count; i++)
-            found = found || std::string(check_report.lines[i]) == row;
+        for (int i = 0; i < check_report.row_count; i++)
+            found = found || std::string(check_report.rows[i]) == row;
         EXPECT_TRUE(found) << row;
     }
     EXPECT_EQ(std::string(check_report.notes[check_report.note_count - 1]),
@@ -244,12 +254,12 @@ TEST_F(WindowlessRun, CheckShowsWhatSyncThenDoesAndChangesNothing)
               "conflict; -sync would change the workstation");
 
     EXPECT_EQ(sync_queues(&sync_report), EXIT_QUEUES_NOT_CREATED) << "two queues are left";
-    EXPECT_EQ(done_rows(sync_report, false), done_rows(check_report, true));
+    EXPECT_EQ(result_rows(sync_report), check_rows_as_done(check_report));
     EXPECT_EQ(sync_report.event, EVENT_RUN_NOT_DONE);
 
     // What is left, -sync cannot change: the answer cannot be "in line".
     EXPECT_EQ(check_queues(&check_report), EXIT_QUEUES_NOT_CREATED);
-    EXPECT_EQ(check_report.count, 2);
+    EXPECT_EQ(check_report.row_count, 2);
 }
 
 TEST_F(WindowlessRun, CheckAndSyncOfAWorkstationInLineEndWithZero)
@@ -263,10 +273,10 @@ TEST_F(WindowlessRun, CheckAndSyncOfAWorkstationInLineEndWithZero)
     set_dword(SETTINGS_KEY, "Keep Journal", 1);
 
     EXPECT_EQ(check_queues(&check_report), EXIT_DONE);
-    EXPECT_EQ(check_report.count, 0);
+    EXPECT_EQ(check_report.row_count, 0);
     // A second -sync finds it in line: 0, and an event of its own.
     EXPECT_EQ(sync_queues(&sync_report), EXIT_DONE);
-    EXPECT_EQ(sync_report.count, 0);
+    EXPECT_EQ(sync_report.row_count, 0);
     EXPECT_EQ(sync_report.event, EVENT_RUN_IN_LINE);
     EXPECT_EQ(std::string(sync_report.notes[sync_report.note_count - 1]),
               "summary: 0 created, 0 replaced, 0 put in service, 0 not done, 0 in conflict; "
@@ -282,7 +292,7 @@ TEST_F(WindowlessRun, CheckOfAQueueListItCannotReadEndsWithThree)
     ASSERT_NE(held, INVALID_HANDLE_VALUE);
     EXPECT_EQ(check_queues(&check_report), EXIT_QUEUES_NOT_CREATED);
     CloseHandle(held);
-    EXPECT_EQ(check_report.count, 0);
+    EXPECT_EQ(check_report.row_count, 0);
     ASSERT_EQ(check_report.note_count, 1);
     std::string begin = "Whether the workstation is in line cannot be known: " + queue_list_path() +
                         " could not be read: ";
@@ -314,7 +324,7 @@ TEST_F(WindowlessRun, RowsAreStampedWithTheComputerAndTheRunsTime)
     system_calls.get_computer_name = named_ws07;
     take_run_stamp();
     char line[128];
-    stamped_row("ZY_Clash\tZYreport\tcreated\tlocal batch queue", 0, line, sizeof line);
+    stamped_row("ZY_Clash\tZYreport\tcreated\tlocal batch queue", line, sizeof line);
     std::string row = line;
     ASSERT_EQ(row.rfind("WS07\t", 0), 0u) << row;
     EXPECT_EQ(row.substr(5 + UTC_TIME_TEXT_SIZE - 1),
@@ -322,16 +332,16 @@ TEST_F(WindowlessRun, RowsAreStampedWithTheComputerAndTheRunsTime)
     EXPECT_EQ(row.substr(5, UTC_TIME_TEXT_SIZE - 1), run_stamp.time);
     EXPECT_EQ(row[5 + 10], 'T');
     EXPECT_EQ(row[5 + UTC_TIME_TEXT_SIZE - 2], 'Z');
-    stamped_row(APPLY_HEADER, 1, line, sizeof line);
+    stamped_header(RESULT_HEADER, line, sizeof line);
     EXPECT_STREQ(line, "computer\ttime\tproduct\tqueue\tresult\tdetail");
     // A row too long for its line is cut, and the line stays terminated.
     char short_line[12];
-    stamped_row("ZY_Clash\tZYreport", 0, short_line, sizeof short_line);
+    stamped_row("ZY_Clash\tZYreport", short_line, sizeof short_line);
     EXPECT_EQ(std::string(short_line), "WS07\t" + std::string(run_stamp.time).substr(0, 6));
 
     system_calls.get_computer_name = no_name;
     take_run_stamp();
-    stamped_row("x", 0, line, sizeof line);
+    stamped_row("x", line, sizeof line);
     EXPECT_EQ(std::string(line).rfind("-\t", 0), 0u) << line;
 }
 
@@ -348,11 +358,11 @@ TEST_F(WindowlessRun, ApplyTriesASharedQueueOnceUnderItsFirstProduct)
                        "[ZY_Clash Queues]\r\nnode=\r\n[ZY_Projec Queues]\r\nnode=\r\n"
                        "ZYreport=PROJSRV\r\n");
     set_dword("SOFTWARE\\Quorvantis\\Batch Service\\Test Settings", "4:ZYreport:once", 87);
-    static ApplyReport report;
+    static WindowlessReport report;
     EXPECT_EQ(apply_missing_queues(&report), 3);
 
-    ASSERT_EQ(report.count, 1);
-    std::string row = report.lines[0];
+    ASSERT_EQ(report.row_count, 1);
+    std::string row = report.rows[0];
     EXPECT_EQ(row.rfind("ZY_Clash\tZYreport\tnot created\tcould not be created (status 87: ", 0),
               0u)
         << row;
@@ -364,6 +374,6 @@ TEST_F(WindowlessRun, ApplyTriesASharedQueueOnceUnderItsFirstProduct)
 
     // The next run makes it as its first product asks: a local queue.
     EXPECT_EQ(apply_missing_queues(&report), 0);
-    ASSERT_EQ(report.count, 1);
-    EXPECT_STREQ(report.lines[0], "ZY_Clash\tZYreport\tcreated\tlocal batch queue");
+    ASSERT_EQ(report.row_count, 1);
+    EXPECT_STREQ(report.rows[0], "ZY_Clash\tZYreport\tcreated\tlocal batch queue");
 }

@@ -1,7 +1,9 @@
-// What -apply, -sync and -check share: their report (the table's rows and
-// the messages beside it), the check that queue.lst's nodes are known, and
-// the creation pass run for their work list (batch/work_list.h), each row
-// formatted from the pass's own record of that request.
+// What the runs without windows share: their report (the table's rows and
+// the messages beside it), which -list, -apply, -sync and -check all fill
+// and app/windowless_run.h writes; the check that queue.lst's nodes are
+// known; and, for -apply and -sync, the creation pass run for their work
+// list (batch/work_list.h), each row formatted from the pass's own record
+// of that request.
 //
 // The table of -apply and -sync (app/report_fields.h), after the computer
 // and the run's time that begin every row (app/run_stamp.h):
@@ -18,24 +20,26 @@
 #include "batch/replacement_recovery.h"
 #include "batch/work_list.h"
 
-// A row for every request a work list can hold.
-const int MAX_APPLY_LINES = MAX_WORK_REQUESTS;
+// A row for every request a work list can hold, and for every row of -list
+// (app/workstation_listing.h, fewer).
+const int MAX_REPORT_ROWS = MAX_WORK_REQUESTS;
 // The pass's report (a line per request at most), its heading and a few
 // more; the replacements an earlier run left unfinished, under their
 // heading.
 const int MAX_REPORT_NOTES = MAX_WORK_REQUESTS + 10 + MAX_RECOVERY_LINES + 1;
-const size_t APPLY_LINE_SIZE = 2600;
+const size_t WINDOWLESS_LINE_SIZE = 2600;
 
-extern const char APPLY_HEADER[];
+// The header of the table of -apply and -sync: each row a request's result.
+extern const char RESULT_HEADER[];
 
 // What one run reports, kept so that it can be written and logged.
-struct ApplyReport {
+struct WindowlessReport {
     // The table's rows, without the computer and the time.
-    int count;
-    char lines[MAX_APPLY_LINES][APPLY_LINE_SIZE];
+    int row_count;
+    char rows[MAX_REPORT_ROWS][WINDOWLESS_LINE_SIZE];
     // The messages beside the table, in their order; the summary is last.
     int note_count;
-    char notes[MAX_REPORT_NOTES][APPLY_LINE_SIZE];
+    char notes[MAX_REPORT_NOTES][WINDOWLESS_LINE_SIZE];
     // 1 once the run read queue.lst (-apply reads it only when a queue is
     // missing).
     int queue_list_read;
@@ -46,13 +50,13 @@ struct ApplyReport {
     RunEventKind event;
 };
 
-void clear_report(ApplyReport *report);
-void add_report_line(ApplyReport *report, const char *text);
-void add_report_note(ApplyReport *report, const char *text);
+void clear_report(WindowlessReport *report);
+void add_report_row(WindowlessReport *report, const char *text);
+void add_report_note(WindowlessReport *report, const char *text);
 // Moves the last count messages before the others, in their order: what was
 // done before the run's own work, noted once that work (which starts its
 // report afresh) is done.
-void move_last_notes_first(ApplyReport *report, int count);
+void move_last_notes_first(WindowlessReport *report, int count);
 
 // How the rows of a run came out.
 struct RunTally {
@@ -63,13 +67,22 @@ struct RunTally {
     int conflicts;
 };
 
-// The last message: "summary: 1 created, 0 replaced, 0 put in service, 0
-// not done, 0 in conflict; the workstation is in line" (-sync), "...; all
-// done" (-apply), or "not" before either when done is false.
-void add_summary_note(ApplyReport *report, const RunTally &tally, bool whole_workstation,
-                      bool done);
+// What a run's work list covers.
+enum WorkScope {
+    SCOPE_MISSING_QUEUES,     // -apply: the missing queues only
+    SCOPE_WHOLE_WORKSTATION,  // -sync: every queue of the installed products
+};
 
-// 1 when the list creates, replaces or puts in service a queue.
+// The last message: "summary: 1 created, 0 replaced, 0 put in service, 0
+// not done, 0 in conflict; the workstation is in line" (the whole
+// workstation), "...; all done" (the missing queues), or "not" before
+// either when done is false.
+void add_summary_note(WindowlessReport *report, const RunTally &tally, WorkScope scope, bool done);
+
+// The summary of a run that found nothing to do: nothing counted, all done.
+void add_nothing_to_do_summary(WindowlessReport *report, WorkScope scope);
+
+// True when the list creates, replaces or puts in service a queue.
 bool plan_changes_queues(const WorkList &list);
 
 // "; it follows ZY_Clash's node: queue.lst gives ZY_Clash local, ZY_Projec
@@ -80,19 +93,18 @@ void conflict_words(const QueueRequest &request, char *text, size_t size);
 // unreadable, its location not to be known) adds the message
 // "<nothing_done>: <why>", gives the report an error event and answers 0:
 // without the project's nodes every remote queue would be made a local one.
-int queue_list_nodes_known(ApplyReport *report, const char *nothing_done);
+int queue_list_nodes_known(WindowlessReport *report, const char *nothing_done);
 
 // 1 when jobvex.dll can be used (bound now when no call has bound it).
 // Otherwise adds the message "<nothing_to_do>, but jobvex.dll could not be
 // used: ...", gives the report an error event and answers 0: a run with
 // nothing to do must still say that none of its work could have been done.
-int batch_library_usable(ApplyReport *report, const char *nothing_to_do);
+int batch_library_usable(WindowlessReport *report, const char *nothing_to_do);
 
 // Runs the work list through the creation pass, then adds one row per
 // request from the pass's record of it (the one at the request's index),
 // the pass's report and the summary, and gives the report its event.
-// whole_workstation is true when the list covers every queue of the
-// installed products (-sync): all done then means the workstation is in
-// line. Answers EXIT_DONE when every request was done as asked and none
+// For a list of the whole workstation (-sync) all done means the
+// workstation is in line. Answers EXIT_DONE when every request was done as asked and none
 // was to leave its queue, else EXIT_QUEUES_NOT_CREATED.
-int run_planned_pass(const WorkList &list, bool whole_workstation, ApplyReport *report);
+int run_planned_pass(const WorkList &list, WorkScope scope, WindowlessReport *report);

@@ -1,4 +1,4 @@
-#include "app/fleet_pass.h"
+#include "app/windowless_report.h"
 
 #include <cstdio>
 #include <cstring>
@@ -11,10 +11,11 @@
 #include "batch/jobvex_binding.h"
 #include "batch/pass_report.h"
 #include "batch/queue_operations.h"
+#include "common/text_copy.h"
 #include "store/queue_list_file.h"
 #include "store/queue_list_snapshot.h"
 
-const char APPLY_HEADER[] = "product\tqueue\tresult\tdetail";
+const char RESULT_HEADER[] = "product\tqueue\tresult\tdetail";
 
 namespace {
 
@@ -23,7 +24,7 @@ void made_as(const QueueRequest &request, char *text, size_t size)
     if (request.node[0] != '\0')
         snprintf(text, size, "pipe queue to %s", request.node);
     else
-        snprintf(text, size, "local batch queue");
+        copy_text(text, size, "local batch queue");
 }
 
 // How the rows of a run came out, and the worst of them.
@@ -109,7 +110,7 @@ RunDamage outcome_fields(const QueueRequest &request, const PassOutcome &outcome
     return outcome_damage(outcome);
 }
 
-void pass_report_notes(ApplyReport *report)
+void pass_report_notes(WindowlessReport *report)
 {
     if (pass_report_count() == 0)
         return;
@@ -120,48 +121,53 @@ void pass_report_notes(ApplyReport *report)
 
 }  // namespace
 
-void clear_report(ApplyReport *report)
+void clear_report(WindowlessReport *report)
 {
-    report->count = 0;
+    report->row_count = 0;
     report->note_count = 0;
     report->queue_list_read = 0;
     report->event = EVENT_NONE;
 }
 
-void add_report_line(ApplyReport *report, const char *text)
+void add_report_row(WindowlessReport *report, const char *text)
 {
-    if (report->count < MAX_APPLY_LINES)
-        snprintf(report->lines[report->count++], APPLY_LINE_SIZE, "%s", text);
+    if (report->row_count < MAX_REPORT_ROWS)
+        copy_text(report->rows[report->row_count++], WINDOWLESS_LINE_SIZE, text);
 }
 
-void add_report_note(ApplyReport *report, const char *text)
+void add_report_note(WindowlessReport *report, const char *text)
 {
     if (report->note_count < MAX_REPORT_NOTES)
-        snprintf(report->notes[report->note_count++], APPLY_LINE_SIZE, "%s", text);
+        copy_text(report->notes[report->note_count++], WINDOWLESS_LINE_SIZE, text);
 }
 
-void move_last_notes_first(ApplyReport *report, int count)
+void move_last_notes_first(WindowlessReport *report, int count)
 {
-    static char moved[APPLY_LINE_SIZE];
+    static char moved[WINDOWLESS_LINE_SIZE];
     int last = report->note_count - 1;
     for (int i = 0; i < count && last > 0; i++) {
-        memcpy(moved, report->notes[last], APPLY_LINE_SIZE);
-        memmove(report->notes[1], report->notes[0], (size_t)last * APPLY_LINE_SIZE);
-        memcpy(report->notes[0], moved, APPLY_LINE_SIZE);
+        memcpy(moved, report->notes[last], WINDOWLESS_LINE_SIZE);
+        memmove(report->notes[1], report->notes[0], (size_t)last * WINDOWLESS_LINE_SIZE);
+        memcpy(report->notes[0], moved, WINDOWLESS_LINE_SIZE);
     }
 }
 
-void add_summary_note(ApplyReport *report, const RunTally &tally, bool whole_workstation, bool done)
+void add_summary_note(WindowlessReport *report, const RunTally &tally, WorkScope scope, bool done)
 {
-    char summary[APPLY_LINE_SIZE];
+    char summary[WINDOWLESS_LINE_SIZE];
     snprintf(summary, sizeof summary,
              "summary: %d created, %d replaced, %d put in service, %d not done, %d in conflict; "
              "%s",
              tally.created, tally.replaced, tally.in_service, tally.not_done, tally.conflicts,
-             whole_workstation
+             scope == SCOPE_WHOLE_WORKSTATION
                  ? (done ? "the workstation is in line" : "the workstation is not in line")
                  : (done ? "all done" : "not all done"));
     add_report_note(report, summary);
+}
+
+void add_nothing_to_do_summary(WindowlessReport *report, WorkScope scope)
+{
+    add_summary_note(report, RunTally{}, scope, true);
 }
 
 bool plan_changes_queues(const WorkList &list)
@@ -185,9 +191,9 @@ void conflict_words(const QueueRequest &request, char *text, size_t size)
              product_entry(request.product)->display_name, products);
 }
 
-int queue_list_nodes_known(ApplyReport *report, const char *nothing_done)
+int queue_list_nodes_known(WindowlessReport *report, const char *nothing_done)
 {
-    char line[APPLY_LINE_SIZE];
+    char line[WINDOWLESS_LINE_SIZE];
     if (queue_list_seen.location_unknown) {
         snprintf(line, sizeof line,
                  "%s: where queue.lst is cannot be known, so its nodes are not known: %s",
@@ -206,11 +212,11 @@ int queue_list_nodes_known(ApplyReport *report, const char *nothing_done)
     return 1;
 }
 
-int batch_library_usable(ApplyReport *report, const char *nothing_to_do)
+int batch_library_usable(WindowlessReport *report, const char *nothing_to_do)
 {
     if (jobvex_usable())
         return 1;
-    char line[APPLY_LINE_SIZE];
+    char line[WINDOWLESS_LINE_SIZE];
     snprintf(line, sizeof line,
              "%s, but jobvex.dll could not be used: no queue can be created, replaced or put in "
              "service on this workstation.",
@@ -220,13 +226,13 @@ int batch_library_usable(ApplyReport *report, const char *nothing_to_do)
     return 0;
 }
 
-int run_planned_pass(const WorkList &list, bool whole_workstation, ApplyReport *report)
+int run_planned_pass(const WorkList &list, WorkScope scope, WindowlessReport *report)
 {
     run_work_list(list);
     RowTally tally = {};
     for (int i = 0; i < list.count; i++) {
         const QueueRequest &request = list.requests[i];
-        char line[APPLY_LINE_SIZE] = "";
+        char line[WINDOWLESS_LINE_SIZE] = "";
         append_field(line, sizeof line, product_entry(request.product)->display_name);
         append_field(line, sizeof line, request.queue);
         note_damage(&tally, outcome_fields(request, *pass_outcome(i), line, sizeof line, &tally));
@@ -234,7 +240,7 @@ int run_planned_pass(const WorkList &list, bool whole_workstation, ApplyReport *
             tally.counts.conflicts++;
             note_damage(&tally, DAMAGE_LEFT);
         }
-        add_report_line(report, line);
+        add_report_row(report, line);
     }
     pass_report_notes(report);
     if (pass_report_count() > 0)
@@ -242,7 +248,7 @@ int run_planned_pass(const WorkList &list, bool whole_workstation, ApplyReport *
     int changed = tally.counts.created + tally.counts.replaced + tally.counts.in_service;
     int attempted = changed + tally.counts.not_done;
     bool in_line = tally.damage == DAMAGE_NONE && !jobvex_unusable();
-    add_summary_note(report, tally.counts, whole_workstation, in_line);
+    add_summary_note(report, tally.counts, scope, in_line);
     // Nothing of what was tried could be done (every creation refused, the
     // library unusable), or a queue is worse than before: an error.
     if (jobvex_unusable() || tally.damage == DAMAGE_WORSE ||
