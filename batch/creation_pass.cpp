@@ -60,7 +60,7 @@ void keep_old(PassOutcome *outcome, const QueueDescription &old)
     outcome->old_kind = old.kind;
     copy_text(outcome->old_entry, sizeof outcome->old_entry, old.entry);
     outcome->old_state_known =
-        old.enabled_state != QUEUE_STATE_NOT_GIVEN && old.started_state != QUEUE_STATE_NOT_GIVEN;
+        old.enabled_state != SWITCH_NOT_GIVEN && old.started_state != SWITCH_NOT_GIVEN;
 }
 
 void report_not_replaced(PassOutcome *outcome, const char *why, int has_status, LONG status)
@@ -186,7 +186,7 @@ void put_queue_in_service(const QueueRequest &request)
 {
     PassOutcome outcome =
         outcome_of(request.product, request.queue, request.node, QUEUE_PUT_IN_SERVICE);
-    put_in_service(request.queue, QUEUE_STATE_NOT_GIVEN, QUEUE_STATE_NOT_GIVEN, &outcome.service);
+    put_in_service(request.queue, SWITCH_NOT_GIVEN, SWITCH_NOT_GIVEN, &outcome.service);
     add_pass_outcome(outcome);
 }
 

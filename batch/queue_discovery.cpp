@@ -32,7 +32,7 @@ bool take_text(const unsigned char *block, const AnswerText &text, char *buffer,
 // A state word the service may leave out: only its two values count.
 int32_t state_given(int32_t word)
 {
-    return word == QUEUE_STATE_ON || word == QUEUE_STATE_OFF ? word : QUEUE_STATE_NOT_GIVEN;
+    return word == SWITCH_ON || word == SWITCH_OFF ? word : SWITCH_NOT_GIVEN;
 }
 
 int destination_unknown(QueueDescription *description, const char *reason)

@@ -69,7 +69,7 @@ int create_queue(const char *queue, const QueueRecord &record, int *denied_latch
         *status = STATUS_ACCESS_DENIED;
         return 1;
     }
-    *status = hand_over(queue, record, QUEUE_STATE_NOT_GIVEN, QUEUE_STATE_NOT_GIVEN, service);
+    *status = hand_over(queue, record, SWITCH_NOT_GIVEN, SWITCH_NOT_GIVEN, service);
     if (*status == 0)
         return 0;
     if (*status == STATUS_ACCESS_DENIED) {
@@ -127,11 +127,11 @@ void put_in_service(const char *queue, int32_t enabled_state, int32_t started_st
                     ServiceStateCalls *service)
 {
     *service = ServiceStateCalls{};
-    if (enabled_state != QUEUE_STATE_OFF) {
+    if (enabled_state != SWITCH_OFF) {
         service->enable_called = 1;
         service->enable_status = jobvex_calls.enable(queue);
     }
-    if (started_state != QUEUE_STATE_OFF) {
+    if (started_state != SWITCH_OFF) {
         service->start_called = 1;
         service->start_status = jobvex_calls.start(queue);
     }

@@ -25,7 +25,7 @@ struct ServiceStateCalls {
 };
 
 // Enables (22) and starts (8) the queue, each unless its kept state says it
-// was off; QUEUE_STATE_NOT_GIVEN counts as on. Both are tried whatever the
+// was off; SWITCH_NOT_GIVEN counts as on. Both are tried whatever the
 // first answers.
 void put_in_service(const char *queue, int32_t enabled_state, int32_t started_state,
                     ServiceStateCalls *service);

@@ -68,8 +68,7 @@ void as_it_was_words(const ServiceStateCalls &service, const QueueDescription &o
         snprintf(text, size, ", but it could not be put back in service: %s", state);
         return;
     }
-    bool known =
-        old.enabled_state != QUEUE_STATE_NOT_GIVEN && old.started_state != QUEUE_STATE_NOT_GIVEN;
+    bool known = old.enabled_state != SWITCH_NOT_GIVEN && old.started_state != SWITCH_NOT_GIVEN;
     snprintf(text, size, " (%s%s)", state,
              known ? " as it was" : "; the batch service had not said how it was");
 }
@@ -202,7 +201,7 @@ void settle_present_queue(const ReplacementRecord &record, RecoveryReport *repor
     char words[STATE_SIZE];
     if (is_new_queue(now, record)) {
         report->changed = 1;
-        put_in_service(record.queue, QUEUE_STATE_ON, QUEUE_STATE_ON, &service);
+        put_in_service(record.queue, SWITCH_ON, SWITCH_ON, &service);
         in_service_words(service, ", and is put in service now", words, sizeof words);
         snprintf(text, size,
                  "finished: the old queue, %s, had been removed, and the jobs waiting in it "

@@ -300,7 +300,7 @@ struct StoredQueue {
     DWORD kind;
     DWORD setting;
     DWORD fixed_setting;
-    int32_t enabled_state;  // QUEUE_STATE_*, as its values say
+    int32_t enabled_state;  // SWITCH_*, as its values say
     int32_t started_state;
     char description[TEXT_VALUE_SIZE];
     char entry[TEXT_VALUE_SIZE];
@@ -328,8 +328,8 @@ int32_t state_value(HKEY key, const char *name)
     DWORD value = 0;
     DWORD size = sizeof value;
     if (RegGetValueA(key, nullptr, name, RRF_RT_REG_DWORD, nullptr, &value, &size) != ERROR_SUCCESS)
-        return QUEUE_STATE_NOT_GIVEN;
-    return value != 0 ? QUEUE_STATE_ON : QUEUE_STATE_OFF;
+        return SWITCH_NOT_GIVEN;
+    return value != 0 ? SWITCH_ON : SWITCH_OFF;
 }
 
 // The size query needs only the kind and the texts; the settings are read
@@ -350,8 +350,8 @@ LONG read_queue(const char *queue, bool with_settings, StoredQueue *stored)
     stored->kind = read_dword(key, "Kind");
     stored->setting = 0;
     stored->fixed_setting = 0;
-    stored->enabled_state = QUEUE_STATE_NOT_GIVEN;
-    stored->started_state = QUEUE_STATE_NOT_GIVEN;
+    stored->enabled_state = SWITCH_NOT_GIVEN;
+    stored->started_state = SWITCH_NOT_GIVEN;
     if (with_settings) {
         stored->setting = read_dword(key, "Setting");
         stored->fixed_setting = read_dword(key, "Fixed Setting");

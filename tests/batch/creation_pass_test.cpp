@@ -215,7 +215,7 @@ TEST_F(CreationPass, AReplacementIsRecordedUntilItComesToItsEnd)
         old.setting = 3;
         old.has_entry_name = true;
         old.entry_name = "cmd";
-        old.enabled_state = QUEUE_STATE_OFF;
+        old.enabled_state = SWITCH_OFF;
         recording_service_know("ZYplot_model", old);
         if (c.refused_ordinal != 0 && c.once)
             recording_service_answer_once(c.refused_ordinal, "ZYplot_model", 87);
@@ -234,7 +234,7 @@ TEST_F(CreationPass, AReplacementIsRecordedUntilItComesToItsEnd)
             EXPECT_EQ(kept.old.kind, QUEUE_KIND_BATCH);
             EXPECT_STREQ(kept.old.entry, "cmd=c:\\old\\cmd.exe");
             EXPECT_EQ(kept.old.setting, 3);
-            EXPECT_EQ(kept.old.enabled_state, QUEUE_STATE_OFF);
+            EXPECT_EQ(kept.old.enabled_state, SWITCH_OFF);
             EXPECT_STREQ(kept.old.entry_name, "cmd");
             remove_replacement_record("ZYplot_model");
         }
@@ -540,8 +540,8 @@ TEST_F(CreationPass, RestoreKeepsEveryWordOfTheDescription)
     old.text_field = "Plot room, second floor";
     old.has_entry_name = true;
     old.entry_name = "sh";
-    old.enabled_state = QUEUE_STATE_ON;
-    old.started_state = QUEUE_STATE_ON;
+    old.enabled_state = SWITCH_ON;
+    old.started_state = SWITCH_ON;
     recording_service_know("ZYplot_model", old);
     recording_service_answer_once(4, "ZYplot_model", 87);
 
@@ -630,29 +630,23 @@ INSTANTIATE_TEST_SUITE_P(
     ZYplot_model, KeptState,
     ::testing::Values(
         KeptStateCase{"EnabledAndStarted",
-                      QUEUE_STATE_ON,
-                      QUEUE_STATE_ON,
+                      SWITCH_ON,
+                      SWITCH_ON,
                       {"22", "8"},
                       " and put back in service (enabled and started as it was)"},
-        KeptStateCase{"DisabledAndStopped",
-                      QUEUE_STATE_OFF,
-                      QUEUE_STATE_OFF,
-                      {},
-                      " (disabled and stopped as it was)"},
+        KeptStateCase{
+            "DisabledAndStopped", SWITCH_OFF, SWITCH_OFF, {}, " (disabled and stopped as it was)"},
         KeptStateCase{"DisabledButStarted",
-                      QUEUE_STATE_OFF,
-                      QUEUE_STATE_ON,
+                      SWITCH_OFF,
+                      SWITCH_ON,
                       {"8"},
                       " (disabled and started as it was)"},
-        KeptStateCase{"EnabledButStopped",
-                      QUEUE_STATE_ON,
-                      QUEUE_STATE_OFF,
-                      {"22"},
-                      " (enabled and stopped as it was)"},
+        KeptStateCase{
+            "EnabledButStopped", SWITCH_ON, SWITCH_OFF, {"22"}, " (enabled and stopped as it was)"},
         // A word the service uses otherwise says nothing: put in service.
         KeptStateCase{"StateNotGiven",
                       7,
-                      QUEUE_STATE_ON,
+                      SWITCH_ON,
                       {"22", "8"},
                       " and put back in service (enabled and started; the batch service did not "
                       "say how it was)"}),
