@@ -84,7 +84,7 @@ RunDamage outcome_fields(const QueueRequest &request, const PassOutcome &outcome
         return service_fields(request, outcome, line, size, tally);
     bool creating = request.action == REQUEST_CREATE;
     QueueOutcome wanted = creating ? QUEUE_CREATED : QUEUE_REPLACED;
-    if (outcome.outcome != wanted) {
+    if (outcome.result != wanted) {
         append_field(line, size, creating ? "not created" : "not replaced");
         format_outcome_words(outcome, detail, sizeof detail);
         append_field(line, size, detail);

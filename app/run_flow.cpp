@@ -61,11 +61,11 @@ void write_pass_event()
     RunDamage damage = DAMAGE_NONE;
     for (int i = 0; i < pass_outcome_count(); i++) {
         const PassOutcome *outcome = pass_outcome(i);
-        if (outcome->outcome == QUEUE_UNTOUCHED)
+        if (outcome->result == QUEUE_UNTOUCHED)
             continue;
         char line[REPORT_LINE_SIZE];
         format_outcome(*outcome, line, sizeof line);
-        if (outcome->outcome == QUEUE_CREATED || outcome->outcome == QUEUE_REPLACED) {
+        if (outcome->result == QUEUE_CREATED || outcome->result == QUEUE_REPLACED) {
             queue_made_line(line, outcome->node, text[count], sizeof text[count]);
             made++;
         } else {

@@ -51,7 +51,7 @@ PassOutcome outcome_of(ProductCode code, const char *queue, const char *node, Qu
     outcome.product = code;
     copy_text(outcome.queue, sizeof outcome.queue, queue);
     copy_text(outcome.node, sizeof outcome.node, node);
-    outcome.outcome = what;
+    outcome.result = what;
     return outcome;
 }
 
@@ -65,7 +65,7 @@ void keep_old(PassOutcome *outcome, const QueueDescription &old)
 
 void report_not_replaced(PassOutcome *outcome, const char *why, int has_status, LONG status)
 {
-    outcome->outcome = QUEUE_NOT_REPLACED;
+    outcome->result = QUEUE_NOT_REPLACED;
     copy_text(outcome->reason, sizeof outcome->reason, why);
     outcome->has_status = has_status;
     outcome->status = status;
@@ -77,7 +77,7 @@ void report_not_replaced(PassOutcome *outcome, const char *why, int has_status, 
 void keep_refused_removal(const char *queue, const QueueDescription &old, LONG refused,
                           PassOutcome *outcome)
 {
-    outcome->outcome = QUEUE_LEFT_IN_PLACE;
+    outcome->result = QUEUE_LEFT_IN_PLACE;
     outcome->status = refused;
     put_in_service(queue, old.enabled_state, old.started_state, &outcome->service);
     add_pass_outcome(*outcome);
@@ -90,7 +90,7 @@ void restore_replaced_queue(const char *queue, const QueueDescription &old, LONG
 {
     outcome->status = failure;
     outcome->restore_status = restore_queue(queue, old, &outcome->service);
-    outcome->outcome = outcome->restore_status == 0 ? QUEUE_RESTORED : QUEUE_LOST;
+    outcome->result = outcome->restore_status == 0 ? QUEUE_RESTORED : QUEUE_LOST;
     add_pass_outcome(*outcome);
 }
 
@@ -172,7 +172,7 @@ void replace_queue(ProductCode code, const char *queue, const char *node, const 
     }
     if (create_queue(queue, node, entry, &status, &outcome.service) != 0) {
         restore_replaced_queue(queue, old, status, &outcome);
-        if (outcome.outcome != QUEUE_LOST)
+        if (outcome.result != QUEUE_LOST)
             remove_replacement_record(queue);
         return;
     }
@@ -202,7 +202,7 @@ void create_one_queue(const QueueRequest &request, int exists)
     if (!exists) {
         PassOutcome outcome = outcome_of(request.product, queue, node, QUEUE_CREATED);
         if (create_queue(queue, node, entry, &outcome.status, &outcome.service) != 0)
-            outcome.outcome = QUEUE_NOT_CREATED;
+            outcome.result = QUEUE_NOT_CREATED;
         else
             // A record kept for a queue that was lost has served its end.
             remove_replacement_record(queue);

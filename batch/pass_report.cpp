@@ -73,10 +73,10 @@ void format_outcome_words(const PassOutcome &outcome, char *what, size_t size)
     char was[DESCRIPTION_TEXT_SIZE + 64];
     format_old_queue(outcome, was, sizeof was);
     char words[1500];
-    switch (outcome.outcome) {
+    switch (outcome.result) {
     case QUEUE_CREATED:
     case QUEUE_REPLACED: {
-        const char *done = outcome.outcome == QUEUE_CREATED
+        const char *done = outcome.result == QUEUE_CREATED
                                ? "created"
                                : "replaced (the jobs waiting in it were removed with it)";
         if (!service_state_refused(outcome.service)) {
@@ -182,7 +182,7 @@ const PassOutcome *pass_outcome(int index)
 
 int outcome_reported(const PassOutcome &outcome)
 {
-    switch (outcome.outcome) {
+    switch (outcome.result) {
     case QUEUE_CREATED:
     case QUEUE_REPLACED:
         return service_state_refused(outcome.service);

@@ -184,7 +184,7 @@ TEST_F(CreationPass, AReplacementIsRecordedUntilItComesToItsEnd)
         const char *name;
         int refused_ordinal;  // answers 87 (0: none)
         bool once;
-        QueueOutcome outcome;
+        QueueOutcome result;
         bool record_stays;
     } cases[] = {
         {"replaced", 0, false, QUEUE_REPLACED, false},
@@ -225,7 +225,7 @@ TEST_F(CreationPass, AReplacementIsRecordedUntilItComesToItsEnd)
         create_queues();
 
         ASSERT_EQ(pass_outcome_count(), 1);
-        EXPECT_EQ(pass_outcome(0)->outcome, c.outcome);
+        EXPECT_EQ(pass_outcome(0)->result, c.result);
         ReplacementRecord kept;
         EXPECT_EQ(read_replacement_record("ZYplot_model", &kept, nullptr, 0),
                   c.record_stays ? RECORD_WHOLE : RECORD_NONE);
@@ -739,15 +739,15 @@ TEST_F(CreationPass, ReportIsOneBoxOrStandardOutputInABatchJob)
 
     PassOutcome refused = {};
     copy_text(refused.queue, sizeof refused.queue, "ZYhline");
-    refused.outcome = QUEUE_NOT_CREATED;
+    refused.result = QUEUE_NOT_CREATED;
     refused.status = 87;
     PassOutcome made = {};
     copy_text(made.queue, sizeof made.queue, "ZYisoplot");
-    made.outcome = QUEUE_CREATED;
+    made.result = QUEUE_CREATED;
     made.service = ServiceStateCalls{1, 0, 1, 0};
     PassOutcome kept = {};
     copy_text(kept.queue, sizeof kept.queue, "ZYplot");
-    kept.outcome = QUEUE_NOT_REPLACED;
+    kept.result = QUEUE_NOT_REPLACED;
     copy_text(kept.reason, sizeof kept.reason, "y");
     for (const PassOutcome &outcome : {refused, made, kept})
         add_pass_outcome(outcome);
@@ -793,7 +793,7 @@ TEST_F(CreationPass, EveryAppearanceLeavesARecordOfWhatWasDone)
     struct Expected {
         ProductCode product;
         const char *queue;
-        QueueOutcome outcome;
+        QueueOutcome result;
         const char *node;
         LONG status;
         bool reported;
@@ -810,7 +810,7 @@ TEST_F(CreationPass, EveryAppearanceLeavesARecordOfWhatWasDone)
         const PassOutcome &got = *pass_outcome(i);
         EXPECT_EQ(got.product, expected[i].product);
         EXPECT_STREQ(got.queue, expected[i].queue);
-        EXPECT_EQ(got.outcome, expected[i].outcome);
+        EXPECT_EQ(got.result, expected[i].result);
         EXPECT_STREQ(got.node, expected[i].node);
         EXPECT_EQ(got.status, expected[i].status);
         EXPECT_EQ(outcome_reported(got), expected[i].reported ? 1 : 0);
@@ -853,7 +853,7 @@ TEST_F(CreationPass, EachRequestOfAWorkListHasItsOutcomeAtItsIndex)
     const struct {
         ProductCode product;
         const char *queue;
-        QueueOutcome outcome;
+        QueueOutcome result;
         const char *words;
     } expected[] = {
         {PRODUCT_PROJEC, "ZYreport", QUEUE_CREATED, "created."},
@@ -872,7 +872,7 @@ TEST_F(CreationPass, EachRequestOfAWorkListHasItsOutcomeAtItsIndex)
         const PassOutcome &got = *pass_outcome(i);
         EXPECT_EQ(got.product, expected[i].product);
         EXPECT_STREQ(got.queue, expected[i].queue);
-        EXPECT_EQ(got.outcome, expected[i].outcome);
+        EXPECT_EQ(got.result, expected[i].result);
         EXPECT_STREQ(got.node, list.requests[i].node);
         char words[REPORT_LINE_SIZE];
         format_outcome_words(got, words, sizeof words);
