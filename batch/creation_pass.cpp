@@ -31,10 +31,12 @@ bool interpreter_entry(char *entry, size_t size)
     return written > 0 && (size_t)written < size;
 }
 
-int create_queue(const char *queue, const char *node, const char *entry, LONG *status,
-                 ServiceStateCalls *service)
+// The queue a request asks for: a pipe queue to node, or else a local batch
+// queue run by the interpreter entry. service is left as it was given when
+// no creation is called.
+int create_requested_queue(const char *queue, const char *node, const char *entry, LONG *status,
+                           ServiceStateCalls *service)
 {
-    *service = ServiceStateCalls{};
     if (node[0] != '\0')
         return create_pipe_queue(queue, QUEUE_SETTING, node, status, service);
     if (entry[0] == '\0') {
@@ -79,7 +81,7 @@ void keep_refused_removal(const char *queue, const QueueDescription &old, LONG r
 {
     outcome->result = QUEUE_LEFT_IN_PLACE;
     outcome->status = refused;
-    put_in_service(queue, old.enabled_state, old.started_state, &outcome->service);
+    outcome->service = put_in_service(queue, old.enabled_state, old.started_state);
     add_pass_outcome(*outcome);
 }
 
@@ -170,7 +172,7 @@ void replace_queue(ProductCode code, const char *queue, const char *node, const 
         remove_replacement_record(queue);
         return;
     }
-    if (create_queue(queue, node, entry, &status, &outcome.service) != 0) {
+    if (create_requested_queue(queue, node, entry, &status, &outcome.service) != 0) {
         restore_replaced_queue(queue, old, status, &outcome);
         if (outcome.result != QUEUE_LOST)
             remove_replacement_record(queue);
@@ -186,7 +188,7 @@ void put_queue_in_service(const QueueRequest &request)
 {
     PassOutcome outcome =
         outcome_of(request.product, request.queue, request.node, QUEUE_PUT_IN_SERVICE);
-    put_in_service(request.queue, SWITCH_NOT_GIVEN, SWITCH_NOT_GIVEN, &outcome.service);
+    outcome.service = put_in_service(request.queue, SWITCH_NOT_GIVEN, SWITCH_NOT_GIVEN);
     add_pass_outcome(outcome);
 }
 
@@ -201,7 +203,7 @@ void create_one_queue(const QueueRequest &request, int exists)
 
     if (!exists) {
         PassOutcome outcome = outcome_of(request.product, queue, node, QUEUE_CREATED);
-        if (create_queue(queue, node, entry, &outcome.status, &outcome.service) != 0)
+        if (create_requested_queue(queue, node, entry, &outcome.status, &outcome.service) != 0)
             outcome.result = QUEUE_NOT_CREATED;
         else
             // A record kept for a queue that was lost has served its end.

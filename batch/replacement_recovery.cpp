@@ -197,11 +197,10 @@ void settle_present_queue(const ReplacementRecord &record, RecoveryReport *repor
                  why, was, made);
         return;
     }
-    ServiceStateCalls service = {};
     char words[STATE_SIZE];
     if (is_new_queue(now, record)) {
         report->changed = 1;
-        put_in_service(record.queue, SWITCH_ON, SWITCH_ON, &service);
+        ServiceStateCalls service = put_in_service(record.queue, SWITCH_ON, SWITCH_ON);
         in_service_words(service, ", and is put in service now", words, sizeof words);
         snprintf(text, size,
                  "finished: the old queue, %s, had been removed, and the jobs waiting in it "
@@ -212,7 +211,8 @@ void settle_present_queue(const ReplacementRecord &record, RecoveryReport *repor
     }
     if (is_old_queue(now, record.old)) {
         report->changed = 1;
-        put_in_service(record.queue, record.old.enabled_state, record.old.started_state, &service);
+        ServiceStateCalls service =
+            put_in_service(record.queue, record.old.enabled_state, record.old.started_state);
         as_it_was_words(service, record.old, words, sizeof words);
         snprintf(text, size,
                  "not replaced: the old queue, %s, had not been removed yet; it is put back "
