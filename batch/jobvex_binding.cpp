@@ -13,17 +13,22 @@
 
 namespace {
 
-LONG WINAPI bind_then_create(const char *queue, QueueRecord record);
-LONG WINAPI bind_then_enable(const char *queue);
-LONG WINAPI bind_then_start(const char *queue);
-LONG WINAPI bind_then_disable(const char *queue);
-LONG WINAPI bind_then_purge(const char *queue);
-LONG WINAPI bind_then_remove(const char *queue);
-LONG WINAPI bind_then_query(const char *queue, LONG level, void *buffer, DWORD size, DWORD *needed);
+void bind_jobvex();
+
+// Every call of the table at program start: it binds the library, then goes
+// on to the call that the binding put in its slot, with its arguments. The
+// table's type gives each slot's arguments.
+template <auto slot, typename... Args> LONG WINAPI bind_then_call(Args... args)
+{
+    bind_jobvex();
+    return (jobvex_calls.*slot)(args...);
+}
 
 const JobvexCalls UNBOUND_CALLS = {
-    bind_then_create, bind_then_enable, bind_then_start, bind_then_disable,
-    bind_then_purge,  bind_then_remove, bind_then_query,
+    bind_then_call<&JobvexCalls::create>, bind_then_call<&JobvexCalls::enable>,
+    bind_then_call<&JobvexCalls::start>,  bind_then_call<&JobvexCalls::disable>,
+    bind_then_call<&JobvexCalls::purge>,  bind_then_call<&JobvexCalls::remove>,
+    bind_then_call<&JobvexCalls::query>,
 };
 
 LONG WINAPI unavailable_create(const char *, QueueRecord)
@@ -120,48 +125,6 @@ void bind_jobvex()
     tell_user_once(search, error, missing);
 }
 
-LONG WINAPI bind_then_create(const char *queue, QueueRecord record)
-{
-    bind_jobvex();
-    return jobvex_calls.create(queue, record);
-}
-
-LONG WINAPI bind_then_enable(const char *queue)
-{
-    bind_jobvex();
-    return jobvex_calls.enable(queue);
-}
-
-LONG WINAPI bind_then_start(const char *queue)
-{
-    bind_jobvex();
-    return jobvex_calls.start(queue);
-}
-
-LONG WINAPI bind_then_disable(const char *queue)
-{
-    bind_jobvex();
-    return jobvex_calls.disable(queue);
-}
-
-LONG WINAPI bind_then_purge(const char *queue)
-{
-    bind_jobvex();
-    return jobvex_calls.purge(queue);
-}
-
-LONG WINAPI bind_then_remove(const char *queue)
-{
-    bind_jobvex();
-    return jobvex_calls.remove(queue);
-}
-
-LONG WINAPI bind_then_query(const char *queue, LONG level, void *buffer, DWORD size, DWORD *needed)
-{
-    bind_jobvex();
-    return jobvex_calls.query(queue, level, buffer, size, needed);
-}
-
 }  // namespace
 
 JobvexCalls jobvex_calls = UNBOUND_CALLS;
@@ -184,7 +147,7 @@ int jobvex_unusable()
 
 int jobvex_usable()
 {
-    if (jobvex_calls.query == bind_then_query)
+    if (jobvex_calls.query == UNBOUND_CALLS.query)
         bind_jobvex();
     return unusable ? 0 : 1;
 }
