@@ -229,6 +229,16 @@ void what_happened(const QueueListSnapshot &before, const QueueListSnapshot &now
         changed_since_read(before, now, same_path, text, size);
 }
 
+// A read-only file is never replaced: true, with the failure saying so, when
+// the file now at the path is one.
+bool refused_as_read_only(const QueueListSnapshot &now, const SaveFailure &failure)
+{
+    if (now.found != QUEUE_LIST_READ || !(now.attributes & FILE_ATTRIBUTE_READONLY))
+        return false;
+    describe(failure, REPLACE_STEP, "The file is read-only.");
+    return true;
+}
+
 // Whether the file now at the path may be replaced although it is not the
 // one looked at before: never when it cannot be read or is read-only,
 // otherwise when the user agrees.
@@ -239,10 +249,8 @@ bool may_replace(const QueueListSnapshot &before, const QueueListSnapshot &now, 
         describe(failure, "Reading the file before replacing it", now.reason);
         return false;
     }
-    if (now.found == QUEUE_LIST_READ && (now.attributes & FILE_ATTRIBUTE_READONLY)) {
-        describe(failure, REPLACE_STEP, "The file is read-only.");
+    if (refused_as_read_only(now, failure))
         return false;
-    }
     char happened[HAPPENED_SIZE];
     what_happened(before, now, asked, happened, sizeof happened);
     char question[QUESTION_SIZE];
@@ -338,10 +346,8 @@ void describe_refused_replace(const char *path, const QueueListSnapshot &now, DW
 SaveStep put_in_place(const char *path, const char *temp, const QueueListSnapshot &now,
                       const Protection &given, bool busy, const SaveFailure &failure)
 {
-    if (now.found == QUEUE_LIST_READ && (now.attributes & FILE_ATTRIBUTE_READONLY)) {
-        describe(failure, REPLACE_STEP, "The file is read-only.");
+    if (refused_as_read_only(now, failure))
         return SAVE_FAILED;
-    }
     if (!protection_matches(given, now))
         return SAVE_LOOK_AGAIN;
     DWORD flags = MOVEFILE_WRITE_THROUGH;
