@@ -11,6 +11,7 @@
 #include "batch/jobvex_binding.h"
 #include "batch/pass_report.h"
 #include "batch/queue_operations.h"
+#include "batch/queue_words.h"
 #include "store/queue_list_file.h"
 #include "store/queue_list_snapshot.h"
 
@@ -20,10 +21,7 @@ namespace {
 
 void made_as(const QueueRequest &request, char *text, size_t size)
 {
-    if (request.node[0] != '\0')
-        snprintf(text, size, "pipe queue to %s", request.node);
-    else
-        snprintf(text, size, "local batch queue");
+    queue_words(request.node, nullptr, text, size);
 }
 
 // How the rows of a run came out, and the worst of them.

@@ -11,6 +11,7 @@
 #include "batch/queue_key.h"
 #include "batch/queue_operations.h"
 #include "batch/queue_record.h"
+#include "batch/queue_words.h"
 #include "common/error_text.h"
 #include "common/program_instance.h"
 #include "common/system_calls.h"
@@ -27,10 +28,9 @@ const size_t STATE_SIZE = 1300;
 // queue".
 void new_form(const ReplacementRecord &record, char *text, size_t size)
 {
-    if (record.node[0] != '\0')
-        snprintf(text, size, "a pipe queue to %s", record.node);
-    else
-        snprintf(text, size, "a local batch queue");
+    char words[sizeof record.node + QUEUE_WORDS_MORE];
+    queue_words(record.node, nullptr, words, sizeof words);
+    snprintf(text, size, "a %s", words);
 }
 
 // What a queue the service described is: "a pipe queue to \\NODE\QUEUE" or
@@ -38,10 +38,12 @@ void new_form(const ReplacementRecord &record, char *text, size_t size)
 // queue.
 void described_form(const QueueDescription &queue, char *text, size_t size)
 {
+    char words[sizeof queue.entry + QUEUE_WORDS_MORE];
     if (queue.kind == QUEUE_KIND_BATCH)
-        snprintf(text, size, "a local batch queue (%s)", queue.entry);
+        queue_words("", queue.entry, words, sizeof words);
     else
-        snprintf(text, size, "a pipe queue to %s", queue.entry);
+        queue_words(queue.entry, nullptr, words, sizeof words);
+    snprintf(text, size, "a %s", words);
 }
 
 // done (" and put in service"), or ", but it could not be put in service:
