@@ -65,13 +65,21 @@ void keep_old(PassOutcome *outcome, const QueueDescription &old)
         old.enabled_state != SWITCH_NOT_GIVEN && old.started_state != SWITCH_NOT_GIVEN;
 }
 
-void report_not_replaced(PassOutcome *outcome, const char *why, int has_status, LONG status)
+// The queue is left untouched, for a reason that no status of the service's
+// gives.
+void report_not_replaced(PassOutcome *outcome, const char *why)
 {
     outcome->result = QUEUE_NOT_REPLACED;
     copy_text(outcome->reason, sizeof outcome->reason, why);
-    outcome->has_status = has_status;
-    outcome->status = status;
     add_pass_outcome(*outcome);
+}
+
+// The queue is left untouched, for a reason and the status that tells it.
+void report_not_replaced_status(PassOutcome *outcome, const char *why, LONG status)
+{
+    outcome->has_status = 1;
+    outcome->status = status;
+    report_not_replaced(outcome, why);
 }
 
 // The removal was refused after the queue had been disabled and purged on
@@ -119,14 +127,14 @@ void report_not_recorded(const char *queue, LONG status, PassOutcome *outcome)
                  "an earlier replacement of it was cut short and is not finished yet (its "
                  "record is HKLM\\%s\\%s)",
                  REPLACEMENTS_KEY, queue);
-        report_not_replaced(outcome, why, 0, 0);
+        report_not_replaced(outcome, why);
         return;
     }
     snprintf(why, sizeof why,
              "the record that would let the next run finish the replacement if this one were "
              "cut short could not be written to HKLM\\%s\\%s",
              REPLACEMENTS_KEY, queue);
-    report_not_replaced(outcome, why, 1, status);
+    report_not_replaced_status(outcome, why, status);
 }
 
 // An existing queue whose overwrite flag is 1: it is removed only when its
@@ -142,23 +150,23 @@ void replace_queue(ProductCode code, const char *queue, const char *node, const 
     LONG status = 0;
     int found = describe_queue(queue, &old, &status);
     if (found == QUEUE_NOT_KNOWN) {
-        report_not_replaced(&outcome, "the batch service could not describe it", 1, status);
+        report_not_replaced_status(&outcome, "the batch service could not describe it", status);
         return;
     }
     if (found == QUEUE_DESTINATION_UNKNOWN) {
-        report_not_replaced(&outcome, old.unknown_reason, 0, 0);
+        report_not_replaced(&outcome, old.unknown_reason);
         return;
     }
     keep_old(&outcome, old);
     // A refused kind would be refused again once the old queue is gone.
     if (creation_latched(node)) {
-        report_not_replaced(&outcome, "queues of this kind cannot be created", 1,
-                            ERROR_ACCESS_DENIED);
+        report_not_replaced_status(&outcome, "queues of this kind cannot be created",
+                                   ERROR_ACCESS_DENIED);
         return;
     }
     if (node[0] == '\0' && entry[0] == '\0') {
-        report_not_replaced(&outcome, "the command interpreter's path could not be had", 1,
-                            STATUS_NO_INTERPRETER);
+        report_not_replaced_status(&outcome, "the command interpreter's path could not be had",
+                                   STATUS_NO_INTERPRETER);
         return;
     }
     status = record_replacement(queue, node, entry, old);

@@ -51,6 +51,9 @@ const JobvexCalls UNAVAILABLE_CALLS = {
     unavailable_name_call, unavailable_name_call, unavailable_query,
 };
 
+// The library itself could not be loaded: no ordinal of it is to blame.
+const int NO_MISSING_ORDINAL = 0;
+
 HMODULE library = nullptr;
 bool user_told = false;
 bool unusable = false;
@@ -70,7 +73,7 @@ void tell_user_once(const SuiteLibrarySearch &search, DWORD error, int missing_o
                  "The batch service client library jobvex.dll could not be loaded:\n%s\n\n"
                  "Looked in:\n%s\n\nQueues can be neither read nor created.",
                  reason, search.looked_in);
-    else if (missing_ordinal == 0)
+    else if (missing_ordinal == NO_MISSING_ORDINAL)
         snprintf(text, sizeof text,
                  "The batch service client library jobvex.dll could not be loaded:\n%s\n%s\n\n"
                  "Queues can be neither read nor created.",
@@ -105,11 +108,11 @@ void bind_jobvex()
     if (library == nullptr) {
         jobvex_calls = UNAVAILABLE_CALLS;
         unusable = true;
-        tell_user_once(search, search.error, 0);
+        tell_user_once(search, search.error, NO_MISSING_ORDINAL);
         return;
     }
     JobvexCalls bound = {};
-    int missing = 0;
+    int missing = NO_MISSING_ORDINAL;
     if (resolve(4, &bound.create, &missing) && resolve(22, &bound.enable, &missing) &&
         resolve(8, &bound.start, &missing) && resolve(23, &bound.disable, &missing) &&
         resolve(6, &bound.purge, &missing) && resolve(7, &bound.remove, &missing) &&
