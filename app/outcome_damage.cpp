@@ -2,7 +2,7 @@
 
 RunDamage outcome_damage(const PassOutcome &outcome)
 {
-    switch (outcome.outcome) {
+    switch (outcome.result) {
     case QUEUE_CREATED:
     case QUEUE_REPLACED:
     case QUEUE_PUT_IN_SERVICE:

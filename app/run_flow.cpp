@@ -18,6 +18,7 @@
 #include "batch/pass_report.h"
 #include "batch/products_lacking_queues.h"
 #include "batch/queue_key.h"
+#include "batch/queue_words.h"
 #include "common/batch_environment.h"
 #include "common/centre_dialog.h"
 #include "common/product_flags.h"
@@ -42,10 +43,9 @@ const char PASS_NOT_LOCKED_TEXT[] = "The dialog's creation pass created no queue
 // tells where its jobs go.
 void queue_made_line(const char *line, const char *node, char *text, size_t size)
 {
-    if (node[0] != '\0')
-        snprintf(text, size, "%s It is a pipe queue to %s.", line, node);
-    else
-        snprintf(text, size, "%s It is a local batch queue.", line);
+    char words[NODE_NAME_SIZE + QUEUE_WORDS_MORE];
+    queue_words(node, nullptr, words, sizeof words);
+    snprintf(text, size, "%s It is a %s.", line, words);
 }
 
 // The event of a creation pass from the dialog: a line for each queue the
@@ -62,11 +62,11 @@ void write_pass_event()
     RunDamage damage = DAMAGE_NONE;
     for (int i = 0; i < pass_outcome_count(); i++) {
         const PassOutcome *outcome = pass_outcome(i);
-        if (outcome->outcome == QUEUE_UNTOUCHED)
+        if (outcome->result == QUEUE_UNTOUCHED)
             continue;
         char line[REPORT_LINE_SIZE];
         format_outcome(*outcome, line, sizeof line);
-        if (outcome->outcome == QUEUE_CREATED || outcome->outcome == QUEUE_REPLACED) {
+        if (outcome->result == QUEUE_CREATED || outcome->result == QUEUE_REPLACED) {
             queue_made_line(line, outcome->node, text[count], sizeof text[count]);
             made++;
         } else {

@@ -7,6 +7,7 @@
 #include "app/queue_sync.h"
 #include "app/report_fields.h"
 #include "batch/jobvex_binding.h"
+#include "batch/queue_words.h"
 #include "common/product_catalogue.h"
 #include "common/text_copy.h"
 
@@ -17,19 +18,17 @@ namespace {
 // What a pipe queue or a local one is called in a row.
 void queue_kind(const char *node, char *text, size_t size)
 {
-    if (node[0] != '\0')
-        snprintf(text, size, "a pipe queue to %s", node);
-    else
-        copy_text(text, size, "a local batch queue");
+    char words[NODE_NAME_SIZE + QUEUE_WORDS_MORE];
+    queue_words(node, nullptr, words, sizeof words);
+    snprintf(text, size, "a %s", words);
 }
 
 // What the queue is now, as the batch service described it.
 void queue_now(const QueueSeen &seen, char *text, size_t size)
 {
-    if (seen.batch)
-        copy_text(text, size, "a local batch queue");
-    else
-        snprintf(text, size, "a pipe queue to %s", seen.destination);
+    char words[sizeof seen.destination + QUEUE_WORDS_MORE];
+    queue_words(seen.batch ? "" : seen.destination, nullptr, words, sizeof words);
+    snprintf(text, size, "a %s", words);
 }
 
 void action_fields(const QueueRequest &request, const QueueSeen &seen, char *line, size_t size,

@@ -11,6 +11,7 @@
 #include "batch/jobvex_binding.h"
 #include "batch/pass_report.h"
 #include "batch/queue_operations.h"
+#include "batch/queue_words.h"
 #include "common/text_copy.h"
 #include "store/queue_list_file.h"
 #include "store/queue_list_snapshot.h"
@@ -21,10 +22,7 @@ namespace {
 
 void made_as(const QueueRequest &request, char *text, size_t size)
 {
-    if (request.node[0] != '\0')
-        snprintf(text, size, "pipe queue to %s", request.node);
-    else
-        copy_text(text, size, "local batch queue");
+    queue_words(request.node, nullptr, text, size);
 }
 
 // How the rows of a run came out, and the worst of them.
@@ -85,7 +83,7 @@ RunDamage outcome_fields(const QueueRequest &request, const PassOutcome &outcome
         return service_fields(request, outcome, line, size, tally);
     bool creating = request.action == REQUEST_CREATE;
     QueueOutcome wanted = creating ? QUEUE_CREATED : QUEUE_REPLACED;
-    if (outcome.outcome != wanted) {
+    if (outcome.result != wanted) {
         append_field(line, size, creating ? "not created" : "not replaced");
         format_outcome_words(outcome, detail, sizeof detail);
         append_field(line, size, detail);

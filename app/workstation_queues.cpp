@@ -35,8 +35,8 @@ void see_queue(const char *queue, QueueSeen *seen)
         return;
     }
     seen->known = 1;
-    seen->disabled = description.enabled_state == QUEUE_STATE_OFF;
-    seen->stopped = description.started_state == QUEUE_STATE_OFF;
+    seen->disabled = description.enabled_state == SWITCH_OFF;
+    seen->stopped = description.started_state == SWITCH_OFF;
     if (description.kind == QUEUE_KIND_BATCH) {
         seen->batch = 1;
         copy_text(seen->destination, sizeof seen->destination, "local");

@@ -31,10 +31,12 @@ bool interpreter_entry(char *entry, size_t size)
     return written > 0 && (size_t)written < size;
 }
 
-int create_queue(const char *queue, const char *node, const char *entry, LONG *status,
-                 ServiceStateCalls *service)
+// The queue a request asks for: a pipe queue to node, or else a local batch
+// queue run by the interpreter entry. service is left as it was given when
+// no creation is called.
+int create_requested_queue(const char *queue, const char *node, const char *entry, LONG *status,
+                           ServiceStateCalls *service)
 {
-    *service = ServiceStateCalls{};
     if (node[0] != '\0')
         return create_pipe_queue(queue, QUEUE_SETTING, node, status, service);
     if (entry[0] == '\0') {
@@ -51,7 +53,7 @@ PassOutcome outcome_of(ProductCode code, const char *queue, const char *node, Qu
     outcome.product = code;
     copy_text(outcome.queue, sizeof outcome.queue, queue);
     copy_text(outcome.node, sizeof outcome.node, node);
-    outcome.outcome = what;
+    outcome.result = what;
     return outcome;
 }
 
@@ -60,16 +62,24 @@ void keep_old(PassOutcome *outcome, const QueueDescription &old)
     outcome->old_kind = old.kind;
     copy_text(outcome->old_entry, sizeof outcome->old_entry, old.entry);
     outcome->old_state_known =
-        old.enabled_state != QUEUE_STATE_NOT_GIVEN && old.started_state != QUEUE_STATE_NOT_GIVEN;
+        old.enabled_state != SWITCH_NOT_GIVEN && old.started_state != SWITCH_NOT_GIVEN;
 }
 
-void report_not_replaced(PassOutcome *outcome, const char *why, int has_status, LONG status)
+// The queue is left untouched, for a reason that no status of the service's
+// gives.
+void report_not_replaced(PassOutcome *outcome, const char *why)
 {
-    outcome->outcome = QUEUE_NOT_REPLACED;
+    outcome->result = QUEUE_NOT_REPLACED;
     copy_text(outcome->reason, sizeof outcome->reason, why);
-    outcome->has_status = has_status;
-    outcome->status = status;
     add_pass_outcome(*outcome);
+}
+
+// The queue is left untouched, for a reason and the status that tells it.
+void report_not_replaced_status(PassOutcome *outcome, const char *why, LONG status)
+{
+    outcome->has_status = 1;
+    outcome->status = status;
+    report_not_replaced(outcome, why);
 }
 
 // The removal was refused after the queue had been disabled and purged on
@@ -77,9 +87,9 @@ void report_not_replaced(PassOutcome *outcome, const char *why, int has_status, 
 void keep_refused_removal(const char *queue, const QueueDescription &old, LONG refused,
                           PassOutcome *outcome)
 {
-    outcome->outcome = QUEUE_LEFT_IN_PLACE;
+    outcome->result = QUEUE_LEFT_IN_PLACE;
     outcome->status = refused;
-    put_in_service(queue, old.enabled_state, old.started_state, &outcome->service);
+    outcome->service = put_in_service(queue, old.enabled_state, old.started_state);
     add_pass_outcome(*outcome);
 }
 
@@ -90,7 +100,7 @@ void restore_replaced_queue(const char *queue, const QueueDescription &old, LONG
 {
     outcome->status = failure;
     outcome->restore_status = restore_queue(queue, old, &outcome->service);
-    outcome->outcome = outcome->restore_status == 0 ? QUEUE_RESTORED : QUEUE_LOST;
+    outcome->result = outcome->restore_status == 0 ? QUEUE_RESTORED : QUEUE_LOST;
     add_pass_outcome(*outcome);
 }
 
@@ -117,14 +127,14 @@ void report_not_recorded(const char *queue, LONG status, PassOutcome *outcome)
                  "an earlier replacement of it was cut short and is not finished yet (its "
                  "record is HKLM\\%s\\%s)",
                  REPLACEMENTS_KEY, queue);
-        report_not_replaced(outcome, why, 0, 0);
+        report_not_replaced(outcome, why);
         return;
     }
     snprintf(why, sizeof why,
              "the record that would let the next run finish the replacement if this one were "
              "cut short could not be written to HKLM\\%s\\%s",
              REPLACEMENTS_KEY, queue);
-    report_not_replaced(outcome, why, 1, status);
+    report_not_replaced_status(outcome, why, status);
 }
 
 // An existing queue whose overwrite flag is 1: it is removed only when its
@@ -140,23 +150,23 @@ void replace_queue(ProductCode code, const char *queue, const char *node, const 
     LONG status = 0;
     int found = describe_queue(queue, &old, &status);
     if (found == QUEUE_NOT_KNOWN) {
-        report_not_replaced(&outcome, "the batch service could not describe it", 1, status);
+        report_not_replaced_status(&outcome, "the batch service could not describe it", status);
         return;
     }
     if (found == QUEUE_DESTINATION_UNKNOWN) {
-        report_not_replaced(&outcome, old.unknown_reason, 0, 0);
+        report_not_replaced(&outcome, old.unknown_reason);
         return;
     }
     keep_old(&outcome, old);
     // A refused kind would be refused again once the old queue is gone.
     if (creation_latched(node)) {
-        report_not_replaced(&outcome, "queues of this kind cannot be created", 1,
-                            ERROR_ACCESS_DENIED);
+        report_not_replaced_status(&outcome, "queues of this kind cannot be created",
+                                   ERROR_ACCESS_DENIED);
         return;
     }
     if (node[0] == '\0' && entry[0] == '\0') {
-        report_not_replaced(&outcome, "the command interpreter's path could not be had", 1,
-                            STATUS_NO_INTERPRETER);
+        report_not_replaced_status(&outcome, "the command interpreter's path could not be had",
+                                   STATUS_NO_INTERPRETER);
         return;
     }
     status = record_replacement(queue, node, entry, old);
@@ -170,9 +180,9 @@ void replace_queue(ProductCode code, const char *queue, const char *node, const 
         remove_replacement_record(queue);
         return;
     }
-    if (create_queue(queue, node, entry, &status, &outcome.service) != 0) {
+    if (create_requested_queue(queue, node, entry, &status, &outcome.service) != 0) {
         restore_replaced_queue(queue, old, status, &outcome);
-        if (outcome.outcome != QUEUE_LOST)
+        if (outcome.result != QUEUE_LOST)
             remove_replacement_record(queue);
         return;
     }
@@ -186,7 +196,7 @@ void put_queue_in_service(const QueueRequest &request)
 {
     PassOutcome outcome =
         outcome_of(request.product, request.queue, request.node, QUEUE_PUT_IN_SERVICE);
-    put_in_service(request.queue, QUEUE_STATE_NOT_GIVEN, QUEUE_STATE_NOT_GIVEN, &outcome.service);
+    outcome.service = put_in_service(request.queue, SWITCH_NOT_GIVEN, SWITCH_NOT_GIVEN);
     add_pass_outcome(outcome);
 }
 
@@ -201,8 +211,8 @@ void create_one_queue(const QueueRequest &request, int exists)
 
     if (!exists) {
         PassOutcome outcome = outcome_of(request.product, queue, node, QUEUE_CREATED);
-        if (create_queue(queue, node, entry, &outcome.status, &outcome.service) != 0)
-            outcome.outcome = QUEUE_NOT_CREATED;
+        if (create_requested_queue(queue, node, entry, &outcome.status, &outcome.service) != 0)
+            outcome.result = QUEUE_NOT_CREATED;
         else
             // A record kept for a queue that was lost has served its end.
             remove_replacement_record(queue);

@@ -13,17 +13,22 @@
 
 namespace {
 
-LONG WINAPI bind_then_create(const char *queue, QueueRecord record);
-LONG WINAPI bind_then_enable(const char *queue);
-LONG WINAPI bind_then_start(const char *queue);
-LONG WINAPI bind_then_disable(const char *queue);
-LONG WINAPI bind_then_purge(const char *queue);
-LONG WINAPI bind_then_remove(const char *queue);
-LONG WINAPI bind_then_query(const char *queue, LONG level, void *buffer, DWORD size, DWORD *needed);
+void bind_jobvex();
+
+// Every call of the table at program start: it binds the library, then goes
+// on to the call that the binding put in its slot, with its arguments. The
+// table's type gives each slot's arguments.
+template <auto slot, typename... Args> LONG WINAPI bind_then_call(Args... args)
+{
+    bind_jobvex();
+    return (jobvex_calls.*slot)(args...);
+}
 
 const JobvexCalls UNBOUND_CALLS = {
-    bind_then_create, bind_then_enable, bind_then_start, bind_then_disable,
-    bind_then_purge,  bind_then_remove, bind_then_query,
+    bind_then_call<&JobvexCalls::create>, bind_then_call<&JobvexCalls::enable>,
+    bind_then_call<&JobvexCalls::start>,  bind_then_call<&JobvexCalls::disable>,
+    bind_then_call<&JobvexCalls::purge>,  bind_then_call<&JobvexCalls::remove>,
+    bind_then_call<&JobvexCalls::query>,
 };
 
 LONG WINAPI unavailable_create(const char *, QueueRecord)
@@ -46,6 +51,9 @@ const JobvexCalls UNAVAILABLE_CALLS = {
     unavailable_name_call, unavailable_name_call, unavailable_query,
 };
 
+// The library itself could not be loaded: no ordinal of it is to blame.
+const int NO_MISSING_ORDINAL = 0;
+
 HMODULE library = nullptr;
 bool user_told = false;
 bool unusable = false;
@@ -65,7 +73,7 @@ void tell_user_once(const SuiteLibrarySearch &search, DWORD error, int missing_o
                  "The batch service client library jobvex.dll could not be loaded:\n%s\n\n"
                  "Looked in:\n%s\n\nQueues can be neither read nor created.",
                  reason, search.looked_in);
-    else if (missing_ordinal == 0)
+    else if (missing_ordinal == NO_MISSING_ORDINAL)
         snprintf(text, sizeof text,
                  "The batch service client library jobvex.dll could not be loaded:\n%s\n%s\n\n"
                  "Queues can be neither read nor created.",
@@ -100,11 +108,11 @@ void bind_jobvex()
     if (library == nullptr) {
         jobvex_calls = UNAVAILABLE_CALLS;
         unusable = true;
-        tell_user_once(search, search.error, 0);
+        tell_user_once(search, search.error, NO_MISSING_ORDINAL);
         return;
     }
     JobvexCalls bound = {};
-    int missing = 0;
+    int missing = NO_MISSING_ORDINAL;
     if (resolve(4, &bound.create, &missing) && resolve(22, &bound.enable, &missing) &&
         resolve(8, &bound.start, &missing) && resolve(23, &bound.disable, &missing) &&
         resolve(6, &bound.purge, &missing) && resolve(7, &bound.remove, &missing) &&
@@ -118,48 +126,6 @@ void bind_jobvex()
     jobvex_calls = UNAVAILABLE_CALLS;
     unusable = true;
     tell_user_once(search, error, missing);
-}
-
-LONG WINAPI bind_then_create(const char *queue, QueueRecord record)
-{
-    bind_jobvex();
-    return jobvex_calls.create(queue, record);
-}
-
-LONG WINAPI bind_then_enable(const char *queue)
-{
-    bind_jobvex();
-    return jobvex_calls.enable(queue);
-}
-
-LONG WINAPI bind_then_start(const char *queue)
-{
-    bind_jobvex();
-    return jobvex_calls.start(queue);
-}
-
-LONG WINAPI bind_then_disable(const char *queue)
-{
-    bind_jobvex();
-    return jobvex_calls.disable(queue);
-}
-
-LONG WINAPI bind_then_purge(const char *queue)
-{
-    bind_jobvex();
-    return jobvex_calls.purge(queue);
-}
-
-LONG WINAPI bind_then_remove(const char *queue)
-{
-    bind_jobvex();
-    return jobvex_calls.remove(queue);
-}
-
-LONG WINAPI bind_then_query(const char *queue, LONG level, void *buffer, DWORD size, DWORD *needed)
-{
-    bind_jobvex();
-    return jobvex_calls.query(queue, level, buffer, size, needed);
 }
 
 }  // namespace
@@ -184,7 +150,7 @@ int jobvex_unusable()
 
 int jobvex_usable()
 {
-    if (jobvex_calls.query == bind_then_query)
+    if (jobvex_calls.query == UNBOUND_CALLS.query)
         bind_jobvex();
     return unusable ? 0 : 1;
 }

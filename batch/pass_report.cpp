@@ -5,6 +5,7 @@
 #include <cstdio>
 
 #include "batch/queue_record.h"
+#include "batch/queue_words.h"
 #include "common/error_text.h"
 #include "common/program_instance.h"
 #include "common/system_calls.h"
@@ -73,10 +74,10 @@ void format_outcome_words(const PassOutcome &outcome, char *what, size_t size)
     char was[DESCRIPTION_TEXT_SIZE + 64];
     format_old_queue(outcome, was, sizeof was);
     char words[1500];
-    switch (outcome.outcome) {
+    switch (outcome.result) {
     case QUEUE_CREATED:
     case QUEUE_REPLACED: {
-        const char *done = outcome.outcome == QUEUE_CREATED
+        const char *done = outcome.result == QUEUE_CREATED
                                ? "created"
                                : "replaced (the jobs waiting in it were removed with it)";
         if (!service_state_refused(outcome.service)) {
@@ -148,10 +149,12 @@ void format_outcome_words(const PassOutcome &outcome, char *what, size_t size)
 
 void format_old_queue(const PassOutcome &outcome, char *text, size_t size)
 {
+    char words[sizeof outcome.old_entry + QUEUE_WORDS_MORE];
     if (outcome.old_kind == QUEUE_KIND_BATCH)
-        snprintf(text, size, "a local batch queue (%s)", outcome.old_entry);
+        queue_words("", outcome.old_entry, words, sizeof words);
     else
-        snprintf(text, size, "a pipe queue to %s", outcome.old_entry);
+        queue_words(outcome.old_entry, nullptr, words, sizeof words);
+    snprintf(text, size, "a %s", words);
 }
 
 void clear_pass_report()
@@ -182,7 +185,7 @@ const PassOutcome *pass_outcome(int index)
 
 int outcome_reported(const PassOutcome &outcome)
 {
-    switch (outcome.outcome) {
+    switch (outcome.result) {
     case QUEUE_CREATED:
     case QUEUE_REPLACED:
         return service_state_refused(outcome.service);

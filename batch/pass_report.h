@@ -38,7 +38,7 @@ enum QueueOutcome {
 struct PassOutcome {
     ProductCode product;  // the product whose request this is
     char queue[OUTCOME_QUEUE_SIZE];
-    QueueOutcome outcome;
+    QueueOutcome result;  // what became of the queue
     // What was asked: a pipe queue to node, or a local batch queue ("").
     char node[NODE_NAME_SIZE];
     // The service's refusal the outcome names; for QUEUE_NOT_REPLACED only

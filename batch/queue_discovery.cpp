@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "batch/answer_block.h"
+#include "batch/answer_place.h"
 #include "batch/destination_parse.h"
 #include "batch/jobvex_binding.h"
 #include "batch/queue_key.h"
@@ -32,7 +33,7 @@ bool take_text(const unsigned char *block, const AnswerText &text, char *buffer,
 // A state word the service may leave out: only its two values count.
 int32_t state_given(int32_t word)
 {
-    return word == QUEUE_STATE_ON || word == QUEUE_STATE_OFF ? word : QUEUE_STATE_NOT_GIVEN;
+    return word == SWITCH_ON || word == SWITCH_OFF ? word : SWITCH_NOT_GIVEN;
 }
 
 int destination_unknown(QueueDescription *description, const char *reason)
@@ -107,9 +108,8 @@ int product_has_all_queues(ProductCode code)
 
 int describe_queue(const char *queue, QueueDescription *description, LONG *status)
 {
-    LONG scratch;
-    if (status == nullptr)
-        status = &scratch;
+    LONG own_status;
+    status = answer_place(status, &own_status);
     DWORD needed = 0;
     *status = jobvex_calls.query(queue, INFO_LEVEL, nullptr, 0, &needed);
     if (*status != STATUS_BUFFER_TOO_SMALL)

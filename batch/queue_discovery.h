@@ -31,7 +31,7 @@ struct QueueDescription {
     int32_t kind;
     int32_t setting;
     int32_t fixed_setting;
-    // QUEUE_STATE_ON, QUEUE_STATE_OFF, or QUEUE_STATE_NOT_GIVEN when the
+    // SWITCH_ON, SWITCH_OFF, or SWITCH_NOT_GIVEN when the
     // service's answer does not say.
     int32_t enabled_state;
     int32_t started_state;

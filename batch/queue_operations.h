@@ -25,10 +25,9 @@ struct ServiceStateCalls {
 };
 
 // Enables (22) and starts (8) the queue, each unless its kept state says it
-// was off; QUEUE_STATE_NOT_GIVEN counts as on. Both are tried whatever the
-// first answers.
-void put_in_service(const char *queue, int32_t enabled_state, int32_t started_state,
-                    ServiceStateCalls *service);
+// was off; SWITCH_NOT_GIVEN counts as on. Both are tried whatever the
+// first answers; what each call answered.
+ServiceStateCalls put_in_service(const char *queue, int32_t enabled_state, int32_t started_state);
 
 // 1 when ordinal 22 or 8 was called and refused.
 int service_state_refused(const ServiceStateCalls &service);

@@ -18,17 +18,17 @@ const int32_t QUEUE_FIXED_SETTING = 80000000;
 // Words 4 and 5 of an information answer: whether the queue accepts jobs
 // (enabled) and whether it runs them (started). A creation hands 0 in both;
 // an answer with 0, or any value but these two, does not say.
-const int32_t QUEUE_STATE_NOT_GIVEN = 0;
-const int32_t QUEUE_STATE_ON = 1;
-const int32_t QUEUE_STATE_OFF = 2;
+const int32_t SWITCH_NOT_GIVEN = 0;
+const int32_t SWITCH_ON = 1;
+const int32_t SWITCH_OFF = 2;
 
 struct QueueRecord {
     const char *name;            // word 0: the queue's name
     int32_t kind;                // word 1: QUEUE_KIND_BATCH or QUEUE_KIND_PIPE
     int32_t unused_2;            // word 2
     int32_t setting;             // word 3
-    int32_t enabled_state;       // word 4: answer only, QUEUE_STATE_*
-    int32_t started_state;       // word 5: answer only, QUEUE_STATE_*
+    int32_t enabled_state;       // word 4: answer only, SWITCH_*
+    int32_t started_state;       // word 5: answer only, SWITCH_*
     int32_t unused_6;            // word 6
     int32_t fixed_setting;       // word 7
     int32_t unused_8;            // word 8

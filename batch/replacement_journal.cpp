@@ -129,7 +129,7 @@ bool get_needed_text(HKEY key, const char *name, char *text, size_t size, char *
 
 bool valid_state(int32_t state)
 {
-    return state == QUEUE_STATE_NOT_GIVEN || state == QUEUE_STATE_ON || state == QUEUE_STATE_OFF;
+    return state == SWITCH_NOT_GIVEN || state == SWITCH_ON || state == SWITCH_OFF;
 }
 
 // The values of a whole record, checked as the pass wrote them.

@@ -11,6 +11,7 @@
 #include "batch/queue_key.h"
 #include "batch/queue_operations.h"
 #include "batch/queue_record.h"
+#include "batch/queue_words.h"
 #include "common/error_text.h"
 #include "common/program_instance.h"
 #include "common/system_calls.h"
@@ -27,10 +28,9 @@ const size_t STATE_SIZE = 1300;
 // queue".
 void new_form(const ReplacementRecord &record, char *text, size_t size)
 {
-    if (record.node[0] != '\0')
-        snprintf(text, size, "a pipe queue to %s", record.node);
-    else
-        snprintf(text, size, "a local batch queue");
+    char words[sizeof record.node + QUEUE_WORDS_MORE];
+    queue_words(record.node, nullptr, words, sizeof words);
+    snprintf(text, size, "a %s", words);
 }
 
 // What a queue the service described is: "a pipe queue to \\NODE\QUEUE" or
@@ -38,10 +38,12 @@ void new_form(const ReplacementRecord &record, char *text, size_t size)
 // queue.
 void described_form(const QueueDescription &queue, char *text, size_t size)
 {
+    char words[sizeof queue.entry + QUEUE_WORDS_MORE];
     if (queue.kind == QUEUE_KIND_BATCH)
-        snprintf(text, size, "a local batch queue (%s)", queue.entry);
+        queue_words("", queue.entry, words, sizeof words);
     else
-        snprintf(text, size, "a pipe queue to %s", queue.entry);
+        queue_words(queue.entry, nullptr, words, sizeof words);
+    snprintf(text, size, "a %s", words);
 }
 
 // done (" and put in service"), or ", but it could not be put in service:
@@ -68,8 +70,7 @@ void as_it_was_words(const ServiceStateCalls &service, const QueueDescription &o
         snprintf(text, size, ", but it could not be put back in service: %s", state);
         return;
     }
-    bool known =
-        old.enabled_state != QUEUE_STATE_NOT_GIVEN && old.started_state != QUEUE_STATE_NOT_GIVEN;
+    bool known = old.enabled_state != SWITCH_NOT_GIVEN && old.started_state != SWITCH_NOT_GIVEN;
     snprintf(text, size, " (%s%s)", state,
              known ? " as it was" : "; the batch service had not said how it was");
 }
@@ -198,11 +199,10 @@ void settle_present_queue(const ReplacementRecord &record, RecoveryReport *repor
                  why, was, made);
         return;
     }
-    ServiceStateCalls service = {};
     char words[STATE_SIZE];
     if (is_new_queue(now, record)) {
         report->changed = 1;
-        put_in_service(record.queue, QUEUE_STATE_ON, QUEUE_STATE_ON, &service);
+        ServiceStateCalls service = put_in_service(record.queue, SWITCH_ON, SWITCH_ON);
         in_service_words(service, ", and is put in service now", words, sizeof words);
         snprintf(text, size,
                  "finished: the old queue, %s, had been removed, and the jobs waiting in it "
@@ -213,7 +213,8 @@ void settle_present_queue(const ReplacementRecord &record, RecoveryReport *repor
     }
     if (is_old_queue(now, record.old)) {
         report->changed = 1;
-        put_in_service(record.queue, record.old.enabled_state, record.old.started_state, &service);
+        ServiceStateCalls service =
+            put_in_service(record.queue, record.old.enabled_state, record.old.started_state);
         as_it_was_words(service, record.old, words, sizeof words);
         snprintf(text, size,
                  "not replaced: the old queue, %s, had not been removed yet; it is put back "

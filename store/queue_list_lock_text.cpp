@@ -33,7 +33,7 @@ bool next_line(const char *bytes, size_t length, size_t *at, Line *line)
     return true;
 }
 
-bool is(const Line &line, const char *text)
+bool line_is(const Line &line, const char *text)
 {
     return line.length == strlen(text) && memcmp(line.text, text, line.length) == 0;
 }
@@ -92,7 +92,7 @@ int read_queue_list_lock(const char *bytes, size_t length, QueueListLockHolder *
     *holder = QueueListLockHolder{};
     size_t at = 0;
     Line line;
-    if (!next_line(bytes, length, &at, &line) || !is(line, FIRST_LINE))
+    if (!next_line(bytes, length, &at, &line) || !line_is(line, FIRST_LINE))
         return 0;
     bool named = false;
     bool numbered = false;

@@ -81,7 +81,8 @@ void describe_outcome(const SaveFailure &failure, const char *step, const char *
              failure.path, step, reason, outcome);
 }
 
-void describe(const SaveFailure &failure, const char *step, const char *reason)
+// The failure of a save that left the file as it was.
+void describe_unchanged(const SaveFailure &failure, const char *step, const char *reason)
 {
     describe_outcome(failure, step, reason, LEFT_UNCHANGED);
 }
@@ -90,7 +91,7 @@ void describe_error(const SaveFailure &failure, const char *step, DWORD error)
 {
     char reason[REASON_SIZE];
     error_text(error, reason, sizeof reason);
-    describe(failure, step, error == ERROR_FILENAME_EXCED_RANGE ? TOO_LONG : reason);
+    describe_unchanged(failure, step, error == ERROR_FILENAME_EXCED_RANGE ? TOO_LONG : reason);
 }
 // Writes, flushes and closes the content into the open temporary file;
 // the handle is closed whatever happens. Returns 1 when all of it is on disk.
@@ -136,7 +137,7 @@ bool lock_name_fits(const char *path, const SaveFailure &failure)
     char lock[MAX_PATH];
     if (queue_list_side_name(path, QUEUE_LIST_LOCK_SUFFIX, lock, sizeof lock))
         return true;
-    describe(failure, NEW_FILE_STEP, TOO_LONG);
+    describe_unchanged(failure, NEW_FILE_STEP, TOO_LONG);
     return false;
 }
 
@@ -146,7 +147,7 @@ bool write_new_file(const char *path, char *temp, size_t temp_size, const SaveFa
     char content[QUEUE_LIST_CONTENT_SIZE];
     int length = format_queue_list(content, sizeof content);
     if (length < 0) {
-        describe(failure, "Formatting the configuration", "the content is too large");
+        describe_unchanged(failure, "Formatting the configuration", "the content is too large");
         return false;
     }
     DWORD error = 0;
@@ -160,7 +161,7 @@ bool write_new_file(const char *path, char *temp, size_t temp_size, const SaveFa
     if (!fill_temporary(handle, content, static_cast<size_t>(length), reason, sizeof reason,
                         &step)) {
         DeleteFileA(temp);
-        describe(failure, step, reason);
+        describe_unchanged(failure, step, reason);
         return false;
     }
     return true;
@@ -229,6 +230,16 @@ void what_happened(const QueueListSnapshot &before, const QueueListSnapshot &now
         changed_since_read(before, now, same_path, text, size);
 }
 
+// A read-only file is never replaced: true, with the failure saying so, when
+// the file now at the path is one.
+bool refused_as_read_only(const QueueListSnapshot &now, const SaveFailure &failure)
+{
+    if (now.found != QUEUE_LIST_READ || !(now.attributes & FILE_ATTRIBUTE_READONLY))
+        return false;
+    describe_unchanged(failure, REPLACE_STEP, "The file is read-only.");
+    return true;
+}
+
 // Whether the file now at the path may be replaced although it is not the
 // one looked at before: never when it cannot be read or is read-only,
 // otherwise when the user agrees.
@@ -236,13 +247,11 @@ bool may_replace(const QueueListSnapshot &before, const QueueListSnapshot &now, 
                  const SaveFailure &failure)
 {
     if (now.found == QUEUE_LIST_UNREADABLE) {
-        describe(failure, "Reading the file before replacing it", now.reason);
+        describe_unchanged(failure, "Reading the file before replacing it", now.reason);
         return false;
     }
-    if (now.found == QUEUE_LIST_READ && (now.attributes & FILE_ATTRIBUTE_READONLY)) {
-        describe(failure, REPLACE_STEP, "The file is read-only.");
+    if (refused_as_read_only(now, failure))
         return false;
-    }
     char happened[HAPPENED_SIZE];
     what_happened(before, now, asked, happened, sizeof happened);
     char question[QUESTION_SIZE];
@@ -252,7 +261,7 @@ bool may_replace(const QueueListSnapshot &before, const QueueListSnapshot &now, 
     if (system_calls.message_box(nullptr, question, QUEUE_CREATION_CAPTION,
                                  MB_YESNO | MB_ICONWARNING | MB_DEFBUTTON2) == IDYES)
         return true;
-    describe(failure, REPLACE_STEP, "You chose to keep it as it is.");
+    describe_unchanged(failure, REPLACE_STEP, "You chose to keep it as it is.");
     return false;
 }
 
@@ -334,14 +343,12 @@ void describe_refused_replace(const char *path, const QueueListSnapshot &now, DW
 // there only when the look found one, so that a file another program
 // creates after a look that found none is not replaced but looked at again.
 // A file whose attributes changed since the new file was given them is
-// looked at again too; one held open is SAVE_BUSY while busy allows.
+// looked at again too; one held open is SAVE_BUSY when busy_may_wait (a try is left).
 SaveStep put_in_place(const char *path, const char *temp, const QueueListSnapshot &now,
-                      const Protection &given, bool busy, const SaveFailure &failure)
+                      const Protection &given, bool busy_may_wait, const SaveFailure &failure)
 {
-    if (now.found == QUEUE_LIST_READ && (now.attributes & FILE_ATTRIBUTE_READONLY)) {
-        describe(failure, REPLACE_STEP, "The file is read-only.");
+    if (refused_as_read_only(now, failure))
         return SAVE_FAILED;
-    }
     if (!protection_matches(given, now))
         return SAVE_LOOK_AGAIN;
     DWORD flags = MOVEFILE_WRITE_THROUGH;
@@ -353,7 +360,7 @@ SaveStep put_in_place(const char *path, const char *temp, const QueueListSnapsho
     if (now.found == QUEUE_LIST_ABSENT &&
         (error == ERROR_ALREADY_EXISTS || error == ERROR_FILE_EXISTS))
         return SAVE_LOOK_AGAIN;
-    if (busy && (error == ERROR_ACCESS_DENIED || error == ERROR_SHARING_VIOLATION))
+    if (busy_may_wait && (error == ERROR_ACCESS_DENIED || error == ERROR_SHARING_VIOLATION))
         return SAVE_BUSY;
     describe_refused_replace(path, now, error, failure);
     return SAVE_FAILED;
@@ -416,7 +423,7 @@ void describe_lock_failure(const char *path, const QueueListLock &lock, const Sa
         describe_error(failure, "Creating the lock file beside it", lock.error);
         return;
     }
-    describe(failure, "Taking the lock beside it", reason);
+    describe_unchanged(failure, "Taking the lock beside it", reason);
 }
 
 // With the lock held: the file at the path is looked at (into now) and,

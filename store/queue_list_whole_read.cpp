@@ -18,16 +18,17 @@ unsigned long long file_time_now()
 
 // Read while no writer was at work. A last write ahead of this machine's
 // clock (a file server whose clock runs ahead) is not taken as an old one.
-bool settled(const QueueListSnapshot &look)
+bool settled_read(const QueueListSnapshot &snapshot)
 {
-    if (look.found != QUEUE_LIST_READ || look.changed_while_read)
+    if (snapshot.found != QUEUE_LIST_READ || snapshot.changed_while_read)
         return false;
     unsigned long long now = file_time_now();
-    return look.write_time <= now &&
-           now - look.write_time >= QUEUE_LIST_SETTLE_MS * FILE_TIME_PER_MS;
+    return snapshot.write_time <= now &&
+           now - snapshot.write_time >= QUEUE_LIST_SETTLE_MS * FILE_TIME_PER_MS;
 }
 
-bool agree(const QueueListSnapshot &earlier, const QueueListSnapshot &later)
+// Two looks found the same file, or both found none.
+bool same_looks(const QueueListSnapshot &earlier, const QueueListSnapshot &later)
 {
     if (earlier.found == QUEUE_LIST_ABSENT && later.found == QUEUE_LIST_ABSENT)
         return true;
@@ -35,7 +36,8 @@ bool agree(const QueueListSnapshot &earlier, const QueueListSnapshot &later)
            earlier.write_time == later.write_time && same_queue_list_bytes(earlier, later);
 }
 
-void look(const char *path, QueueListSnapshot *snapshot, QueueListSplitter *splitter)
+// One look at the file, its bytes fed to the splitter (when given) afresh.
+void take_look(const char *path, QueueListSnapshot *snapshot, QueueListSplitter *splitter)
 {
     if (splitter != nullptr)
         begin_queue_list_bytes(splitter);
@@ -47,17 +49,17 @@ void look(const char *path, QueueListSnapshot *snapshot, QueueListSplitter *spli
 void take_whole_queue_list_snapshot(const char *path, QueueListSnapshot *snapshot,
                                     QueueListSplitter *splitter)
 {
-    look(path, snapshot, splitter);
-    if (snapshot->found != QUEUE_LIST_READ || settled(*snapshot))
+    take_look(path, snapshot, splitter);
+    if (snapshot->found != QUEUE_LIST_READ || settled_read(*snapshot))
         return;
     QueueListSnapshot previous = {};
     for (DWORD waited = 0; waited < QUEUE_LIST_WHOLE_WAIT_MS; waited += QUEUE_LIST_RECHECK_MS) {
         std::swap(previous, *snapshot);
         release_queue_list_snapshot(snapshot);
         system_calls.sleep(QUEUE_LIST_RECHECK_MS);
-        look(path, snapshot, splitter);
-        if (snapshot->found == QUEUE_LIST_UNREADABLE || settled(*snapshot) ||
-            agree(previous, *snapshot)) {
+        take_look(path, snapshot, splitter);
+        if (snapshot->found == QUEUE_LIST_UNREADABLE || settled_read(*snapshot) ||
+            same_looks(previous, *snapshot)) {
             release_queue_list_snapshot(&previous);
             return;
         }

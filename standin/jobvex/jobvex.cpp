@@ -241,7 +241,8 @@ LONG write_queue(HKEY key, const QueueRecord &record)
     return status;
 }
 
-LONG create_queue(const char *queue, const QueueRecord &record)
+// Writes the record as a new queue's key; a queue that exists is left alone.
+LONG store_new_queue(const char *queue, const QueueRecord &record)
 {
     if (!valid_record(queue, record))
         return STATUS_BAD_ARGUMENT;
@@ -285,7 +286,7 @@ LONG set_queue_state(const char *queue, const char *name, DWORD value)
     return status;
 }
 
-LONG delete_queue(const char *queue)
+LONG remove_stored_queue(const char *queue)
 {
     if (!valid_queue_name(queue))
         return STATUS_BAD_ARGUMENT;
@@ -300,7 +301,7 @@ struct StoredQueue {
     DWORD kind;
     DWORD setting;
     DWORD fixed_setting;
-    int32_t enabled_state;  // QUEUE_STATE_*, as its values say
+    int32_t enabled_state;  // SWITCH_*, as its values say
     int32_t started_state;
     char description[TEXT_VALUE_SIZE];
     char entry[TEXT_VALUE_SIZE];
@@ -328,13 +329,13 @@ int32_t state_value(HKEY key, const char *name)
     DWORD value = 0;
     DWORD size = sizeof value;
     if (RegGetValueA(key, nullptr, name, RRF_RT_REG_DWORD, nullptr, &value, &size) != ERROR_SUCCESS)
-        return QUEUE_STATE_NOT_GIVEN;
-    return value != 0 ? QUEUE_STATE_ON : QUEUE_STATE_OFF;
+        return SWITCH_NOT_GIVEN;
+    return value != 0 ? SWITCH_ON : SWITCH_OFF;
 }
 
 // The size query needs only the kind and the texts; the settings are read
 // when the answer is written.
-LONG read_queue(const char *queue, bool with_settings, StoredQueue *stored)
+LONG read_stored_queue(const char *queue, bool with_settings, StoredQueue *stored)
 {
     if (!valid_queue_name(queue))
         return STATUS_NO_SUCH_QUEUE;
@@ -350,8 +351,8 @@ LONG read_queue(const char *queue, bool with_settings, StoredQueue *stored)
     stored->kind = read_dword(key, "Kind");
     stored->setting = 0;
     stored->fixed_setting = 0;
-    stored->enabled_state = QUEUE_STATE_NOT_GIVEN;
-    stored->started_state = QUEUE_STATE_NOT_GIVEN;
+    stored->enabled_state = SWITCH_NOT_GIVEN;
+    stored->started_state = SWITCH_NOT_GIVEN;
     if (with_settings) {
         stored->setting = read_dword(key, "Setting");
         stored->fixed_setting = read_dword(key, "Fixed Setting");
@@ -411,14 +412,14 @@ void write_answer(const StoredQueue &stored, const char *queue, void *buffer)
         record->entry_name = entry_name;
 }
 
-LONG queue_info(const char *queue, LONG level, void *buffer, DWORD size, DWORD *needed)
+LONG answer_info_query(const char *queue, LONG level, void *buffer, DWORD size, DWORD *needed)
 {
     if (needed == nullptr)
         return STATUS_BAD_ARGUMENT;
     if (level != INFO_LEVEL)
         return STATUS_BAD_LEVEL;
     StoredQueue stored;
-    LONG status = read_queue(queue, buffer != nullptr, &stored);
+    LONG status = read_stored_queue(queue, buffer != nullptr, &stored);
     if (status != STATUS_OK)
         return status;
     DWORD required = answer_size(stored, queue);
@@ -439,7 +440,7 @@ LONG WINAPI jobvex_create_queue(const char *queue, QueueRecord record)
     HKEY settings = open_settings();
     LONG status;
     if (!forced_status(settings, 4, queue, &status))
-        status = create_queue(queue, record);
+        status = store_new_queue(queue, record);
     return finish_call(settings, 4, queue, status);
 }
 
@@ -490,7 +491,7 @@ LONG WINAPI jobvex_delete_queue(const char *queue)
     HKEY settings = open_settings();
     LONG status;
     if (!forced_status(settings, 7, queue, &status))
-        status = delete_queue(queue);
+        status = remove_stored_queue(queue);
     return finish_call(settings, 7, queue, status);
 }
 
@@ -502,7 +503,7 @@ LONG WINAPI jobvex_queue_info(const char *queue, LONG level, void *buffer, DWORD
     HKEY settings = open_settings();
     LONG status;
     if (!forced_status(settings, 12, queue, &status))
-        status = queue_info(queue, level, buffer, size, needed);
+        status = answer_info_query(queue, level, buffer, size, needed);
     return finish_call(settings, 12, queue, status);
 }
 

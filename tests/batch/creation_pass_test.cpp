@@ -184,7 +184,7 @@ TEST_F(CreationPass, AReplacementIsRecordedUntilItComesToItsEnd)
         const char *name;
         int refused_ordinal;  // answers 87 (0: none)
         bool once;
-        QueueOutcome outcome;
+        QueueOutcome result;
         bool record_stays;
     } cases[] = {
         {"replaced", 0, false, QUEUE_REPLACED, false},
@@ -215,7 +215,7 @@ TEST_F(CreationPass, AReplacementIsRecordedUntilItComesToItsEnd)
         old.setting = 3;
         old.has_entry_name = true;
         old.entry_name = "cmd";
-        old.enabled_state = QUEUE_STATE_OFF;
+        old.enabled_state = SWITCH_OFF;
         recording_service_know("ZYplot_model", old);
         if (c.refused_ordinal != 0 && c.once)
             recording_service_answer_once(c.refused_ordinal, "ZYplot_model", 87);
@@ -225,7 +225,7 @@ TEST_F(CreationPass, AReplacementIsRecordedUntilItComesToItsEnd)
         create_queues();
 
         ASSERT_EQ(pass_outcome_count(), 1);
-        EXPECT_EQ(pass_outcome(0)->outcome, c.outcome);
+        EXPECT_EQ(pass_outcome(0)->result, c.result);
         ReplacementRecord kept;
         EXPECT_EQ(read_replacement_record("ZYplot_model", &kept, nullptr, 0),
                   c.record_stays ? RECORD_WHOLE : RECORD_NONE);
@@ -234,7 +234,7 @@ TEST_F(CreationPass, AReplacementIsRecordedUntilItComesToItsEnd)
             EXPECT_EQ(kept.old.kind, QUEUE_KIND_BATCH);
             EXPECT_STREQ(kept.old.entry, "cmd=c:\\old\\cmd.exe");
             EXPECT_EQ(kept.old.setting, 3);
-            EXPECT_EQ(kept.old.enabled_state, QUEUE_STATE_OFF);
+            EXPECT_EQ(kept.old.enabled_state, SWITCH_OFF);
             EXPECT_STREQ(kept.old.entry_name, "cmd");
             remove_replacement_record("ZYplot_model");
         }
@@ -540,8 +540,8 @@ TEST_F(CreationPass, RestoreKeepsEveryWordOfTheDescription)
     old.text_field = "Plot room, second floor";
     old.has_entry_name = true;
     old.entry_name = "sh";
-    old.enabled_state = QUEUE_STATE_ON;
-    old.started_state = QUEUE_STATE_ON;
+    old.enabled_state = SWITCH_ON;
+    old.started_state = SWITCH_ON;
     recording_service_know("ZYplot_model", old);
     recording_service_answer_once(4, "ZYplot_model", 87);
 
@@ -630,29 +630,23 @@ INSTANTIATE_TEST_SUITE_P(
     ZYplot_model, KeptState,
     ::testing::Values(
         KeptStateCase{"EnabledAndStarted",
-                      QUEUE_STATE_ON,
-                      QUEUE_STATE_ON,
+                      SWITCH_ON,
+                      SWITCH_ON,
                       {"22", "8"},
                       " and put back in service (enabled and started as it was)"},
-        KeptStateCase{"DisabledAndStopped",
-                      QUEUE_STATE_OFF,
-                      QUEUE_STATE_OFF,
-                      {},
-                      " (disabled and stopped as it was)"},
+        KeptStateCase{
+            "DisabledAndStopped", SWITCH_OFF, SWITCH_OFF, {}, " (disabled and stopped as it was)"},
         KeptStateCase{"DisabledButStarted",
-                      QUEUE_STATE_OFF,
-                      QUEUE_STATE_ON,
+                      SWITCH_OFF,
+                      SWITCH_ON,
                       {"8"},
                       " (disabled and started as it was)"},
-        KeptStateCase{"EnabledButStopped",
-                      QUEUE_STATE_ON,
-                      QUEUE_STATE_OFF,
-                      {"22"},
-                      " (enabled and stopped as it was)"},
+        KeptStateCase{
+            "EnabledButStopped", SWITCH_ON, SWITCH_OFF, {"22"}, " (enabled and stopped as it was)"},
         // A word the service uses otherwise says nothing: put in service.
         KeptStateCase{"StateNotGiven",
                       7,
-                      QUEUE_STATE_ON,
+                      SWITCH_ON,
                       {"22", "8"},
                       " and put back in service (enabled and started; the batch service did not "
                       "say how it was)"}),
@@ -745,15 +739,15 @@ TEST_F(CreationPass, ReportIsOneBoxOrStandardOutputInABatchJob)
 
     PassOutcome refused = {};
     copy_text(refused.queue, sizeof refused.queue, "ZYhline");
-    refused.outcome = QUEUE_NOT_CREATED;
+    refused.result = QUEUE_NOT_CREATED;
     refused.status = 87;
     PassOutcome made = {};
     copy_text(made.queue, sizeof made.queue, "ZYisoplot");
-    made.outcome = QUEUE_CREATED;
+    made.result = QUEUE_CREATED;
     made.service = ServiceStateCalls{1, 0, 1, 0};
     PassOutcome kept = {};
     copy_text(kept.queue, sizeof kept.queue, "ZYplot");
-    kept.outcome = QUEUE_NOT_REPLACED;
+    kept.result = QUEUE_NOT_REPLACED;
     copy_text(kept.reason, sizeof kept.reason, "y");
     for (const PassOutcome &outcome : {refused, made, kept})
         add_pass_outcome(outcome);
@@ -799,7 +793,7 @@ TEST_F(CreationPass, EveryAppearanceLeavesARecordOfWhatWasDone)
     struct Expected {
         ProductCode product;
         const char *queue;
-        QueueOutcome outcome;
+        QueueOutcome result;
         const char *node;
         LONG status;
         bool reported;
@@ -816,7 +810,7 @@ TEST_F(CreationPass, EveryAppearanceLeavesARecordOfWhatWasDone)
         const PassOutcome &got = *pass_outcome(i);
         EXPECT_EQ(got.product, expected[i].product);
         EXPECT_STREQ(got.queue, expected[i].queue);
-        EXPECT_EQ(got.outcome, expected[i].outcome);
+        EXPECT_EQ(got.result, expected[i].result);
         EXPECT_STREQ(got.node, expected[i].node);
         EXPECT_EQ(got.status, expected[i].status);
         EXPECT_EQ(outcome_reported(got), expected[i].reported ? 1 : 0);
@@ -859,7 +853,7 @@ TEST_F(CreationPass, EachRequestOfAWorkListHasItsOutcomeAtItsIndex)
     const struct {
         ProductCode product;
         const char *queue;
-        QueueOutcome outcome;
+        QueueOutcome result;
         const char *words;
     } expected[] = {
         {PRODUCT_PROJEC, "ZYreport", QUEUE_CREATED, "created."},
@@ -878,7 +872,7 @@ TEST_F(CreationPass, EachRequestOfAWorkListHasItsOutcomeAtItsIndex)
         const PassOutcome &got = *pass_outcome(i);
         EXPECT_EQ(got.product, expected[i].product);
         EXPECT_STREQ(got.queue, expected[i].queue);
-        EXPECT_EQ(got.outcome, expected[i].outcome);
+        EXPECT_EQ(got.result, expected[i].result);
         EXPECT_STREQ(got.node, list.requests[i].node);
         char words[REPORT_LINE_SIZE];
         format_outcome_words(got, words, sizeof words);

@@ -353,20 +353,20 @@ TEST_F(JobvexStandin, AnswerSaysWhetherTheQueueIsEnabledAndStarted)
     ASSERT_EQ(create_batch_queue("ZYplot", QUEUE_SETTING, ENTRY), 0);
     QueueDescription description;
     ASSERT_EQ(describe_queue("ZYplot", &description, nullptr), QUEUE_DESCRIBED);
-    EXPECT_EQ(description.enabled_state, QUEUE_STATE_ON);
-    EXPECT_EQ(description.started_state, QUEUE_STATE_ON);
+    EXPECT_EQ(description.enabled_state, SWITCH_ON);
+    EXPECT_EQ(description.started_state, SWITCH_ON);
 
     EXPECT_EQ(jobvex_calls.disable("ZYplot"), 0);
     ASSERT_EQ(describe_queue("ZYplot", &description, nullptr), QUEUE_DESCRIBED);
-    EXPECT_EQ(description.enabled_state, QUEUE_STATE_OFF);
-    EXPECT_EQ(description.started_state, QUEUE_STATE_ON);
+    EXPECT_EQ(description.enabled_state, SWITCH_OFF);
+    EXPECT_EQ(description.started_state, SWITCH_ON);
 
     // A queue made by hand without the two values: the answer does not say.
     set_dword(queue_key("ZYhline"), "Kind", QUEUE_KIND_PIPE);
     set_string(queue_key("ZYhline"), "Destination", "ZYhline@FAR");
     ASSERT_EQ(describe_queue("ZYhline", &description, nullptr), QUEUE_DESCRIBED);
-    EXPECT_EQ(description.enabled_state, QUEUE_STATE_NOT_GIVEN);
-    EXPECT_EQ(description.started_state, QUEUE_STATE_NOT_GIVEN);
+    EXPECT_EQ(description.enabled_state, SWITCH_NOT_GIVEN);
+    EXPECT_EQ(description.started_state, SWITCH_NOT_GIVEN);
 }
 
 struct KeptQueueCase {

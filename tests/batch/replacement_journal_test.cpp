@@ -30,8 +30,8 @@ protected:
         old.kind = QUEUE_KIND_BATCH;
         old.setting = -7;
         old.fixed_setting = 1234;
-        old.enabled_state = QUEUE_STATE_OFF;
-        old.started_state = QUEUE_STATE_ON;
+        old.enabled_state = SWITCH_OFF;
+        old.started_state = SWITCH_ON;
         old.has_text_field = true;
         copy_text(old.text_field, sizeof old.text_field,
                   std::string(DESCRIPTION_TEXT_SIZE - 1, 't').c_str());

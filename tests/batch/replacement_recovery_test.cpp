@@ -44,8 +44,8 @@ ReplacementRecord pipe_record()
     record.old.kind = QUEUE_KIND_PIPE;
     record.old.setting = 16;
     record.old.fixed_setting = QUEUE_FIXED_SETTING;
-    record.old.enabled_state = QUEUE_STATE_OFF;
-    record.old.started_state = QUEUE_STATE_ON;
+    record.old.enabled_state = SWITCH_OFF;
+    record.old.started_state = SWITCH_ON;
     copy_text(record.old.entry, sizeof record.old.entry, "ZYplot_model@OLD");
     return record;
 }
@@ -59,8 +59,8 @@ ReplacementRecord local_record()
     copy_text(record.entry, sizeof record.entry, LOCAL_ENTRY);
     record.old.kind = QUEUE_KIND_BATCH;
     record.old.setting = 16;
-    record.old.enabled_state = QUEUE_STATE_ON;
-    record.old.started_state = QUEUE_STATE_ON;
+    record.old.enabled_state = SWITCH_ON;
+    record.old.started_state = SWITCH_ON;
     copy_text(record.old.entry, sizeof record.old.entry, "cmd=c:\\old\\cmd.exe");
     record.old.has_entry_name = true;
     copy_text(record.old.entry_name, sizeof record.old.entry_name, "cmd");
@@ -167,33 +167,28 @@ INSTANTIATE_TEST_SUITE_P(
                    true, 0, 1},
         // Cut short after 4, 22 or 8: the new one is put in service; its
         // node in either form and any case.
-        FinishCase{"NewQueueThere", pipe_record,
+        FinishCase{
+            "NewQueueThere", pipe_record,
+            [] { know_queue(QUEUE_KIND_PIPE, "\\\\new\\ZYplot_model", SWITCH_OFF, SWITCH_OFF); },
+            Trace{"12 ZYplot_model", "12 ZYplot_model", "22 ZYplot_model", "8 ZYplot_model"},
+            "finished: the old queue, " + PIPE_OLD + ", " + REMOVED + "; the new one, " + PIPE_NEW +
+                ", had been created, and is put in service now.",
+            false, 1, 0},
+        FinishCase{"NewQueueThatWillNotStart", pipe_record,
                    [] {
-                       know_queue(QUEUE_KIND_PIPE, "\\\\new\\ZYplot_model", QUEUE_STATE_OFF,
-                                  QUEUE_STATE_OFF);
+                       know_queue(QUEUE_KIND_PIPE, "ZYplot_model@NEW", SWITCH_ON, SWITCH_OFF);
+                       recording_service_answer(8, "ZYplot_model", 5);
                    },
                    Trace{"12 ZYplot_model", "12 ZYplot_model", "22 ZYplot_model", "8 ZYplot_model"},
                    "finished: the old queue, " + PIPE_OLD + ", " + REMOVED + "; the new one, " +
-                       PIPE_NEW + ", had been created, and is put in service now.",
+                       PIPE_NEW +
+                       ", had been created, but it could not be put in service: enabled and "
+                       "not started (" +
+                       status_text(5) + ").",
                    false, 1, 0},
-        FinishCase{
-            "NewQueueThatWillNotStart", pipe_record,
-            [] {
-                know_queue(QUEUE_KIND_PIPE, "ZYplot_model@NEW", QUEUE_STATE_ON, QUEUE_STATE_OFF);
-                recording_service_answer(8, "ZYplot_model", 5);
-            },
-            Trace{"12 ZYplot_model", "12 ZYplot_model", "22 ZYplot_model", "8 ZYplot_model"},
-            "finished: the old queue, " + PIPE_OLD + ", " + REMOVED + "; the new one, " + PIPE_NEW +
-                ", had been created, but it could not be put in service: enabled and "
-                "not started (" +
-                status_text(5) + ").",
-            false, 1, 0},
         // Cut short after 23 or 6: the old one is put back as it was.
         FinishCase{"OldQueueThere", pipe_record,
-                   [] {
-                       know_queue(QUEUE_KIND_PIPE, "ZYplot_model@old", QUEUE_STATE_OFF,
-                                  QUEUE_STATE_OFF);
-                   },
+                   [] { know_queue(QUEUE_KIND_PIPE, "ZYplot_model@old", SWITCH_OFF, SWITCH_OFF); },
                    Trace{"12 ZYplot_model", "12 ZYplot_model", "8 ZYplot_model"},
                    "not replaced: the old queue, " + PIPE_OLD +
                        ", had not been removed yet; it is put back in service (disabled and "
@@ -201,22 +196,17 @@ INSTANTIATE_TEST_SUITE_P(
                        "removed. It was to become " +
                        PIPE_NEW + ".",
                    false, 1, 0},
-        FinishCase{"OldLocalQueueThere", local_record,
-                   [] {
-                       know_queue(QUEUE_KIND_BATCH, "CMD=C:\\OLD\\CMD.EXE", QUEUE_STATE_OFF,
-                                  QUEUE_STATE_ON);
-                   },
-                   Trace{"12 ZYplot_model", "12 ZYplot_model", "22 ZYplot_model", "8 ZYplot_model"},
-                   "not replaced: the old queue, a local batch queue (cmd=c:\\old\\cmd.exe), had "
-                   "not been removed yet; it is put back in service (enabled and started as it "
-                   "was), and the jobs that were waiting in it may have been removed. It was to "
-                   "become a local batch queue.",
-                   false, 1, 0},
+        FinishCase{
+            "OldLocalQueueThere", local_record,
+            [] { know_queue(QUEUE_KIND_BATCH, "CMD=C:\\OLD\\CMD.EXE", SWITCH_OFF, SWITCH_ON); },
+            Trace{"12 ZYplot_model", "12 ZYplot_model", "22 ZYplot_model", "8 ZYplot_model"},
+            "not replaced: the old queue, a local batch queue (cmd=c:\\old\\cmd.exe), had "
+            "not been removed yet; it is put back in service (enabled and started as it "
+            "was), and the jobs that were waiting in it may have been removed. It was to "
+            "become a local batch queue.",
+            false, 1, 0},
         FinishCase{"SomeoneElsesQueue", pipe_record,
-                   [] {
-                       know_queue(QUEUE_KIND_PIPE, "ZYplot_model@OTHER", QUEUE_STATE_ON,
-                                  QUEUE_STATE_ON);
-                   },
+                   [] { know_queue(QUEUE_KIND_PIPE, "ZYplot_model@OTHER", SWITCH_ON, SWITCH_ON); },
                    Trace{"12 ZYplot_model", "12 ZYplot_model"},
                    "left as it is: it is now a pipe queue to ZYplot_model@OTHER, neither the new "
                    "queue that was to be made (" +
@@ -224,8 +214,7 @@ INSTANTIATE_TEST_SUITE_P(
                    false, 0, 0},
         FinishCase{"QueueNotDescribed", pipe_record,
                    [] {
-                       know_queue(QUEUE_KIND_PIPE, "ZYplot_model@NEW", QUEUE_STATE_ON,
-                                  QUEUE_STATE_ON);
+                       know_queue(QUEUE_KIND_PIPE, "ZYplot_model@NEW", SWITCH_ON, SWITCH_ON);
                        recording_service_fetch_answer(31);
                    },
                    Trace{"12 ZYplot_model", "12 ZYplot_model"},

@@ -1,3 +1,8 @@
+// queue.lst read at start and saved at the end (read_queue_list,
+// write_queue_list): what the save replaces, asks about or refuses, and what
+// it keeps of the old file.
+#include "store/queue_list_file.h"
+
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -8,7 +13,6 @@
 #include "common/batch_environment.h"
 #include "common/system_calls.h"
 #include "store/config_state.h"
-#include "store/queue_list_file.h"
 #include "tests/store/queue_list_example.h"
 #include "tests/support/scratch_registry.h"
 #include "tests/support/scripted_user.h"
@@ -56,7 +60,7 @@ std::string node_of(ProductCode code, int slot)
 
 // Without PROJ_FILE and PROJ_ADDR, and with a control file that does not
 // exist, queue.lst is looked for in the directory meant for the control file.
-class QueueListEntryPoints : public ScratchRegistryTest {
+class QueueListFile : public ScratchRegistryTest {
 protected:
     void SetUp() override
     {
@@ -145,8 +149,7 @@ const SaveCase SAVE_CASES[] = {
      "Reading the file before replacing it: It is a directory, not a file.", STILL_DIRECTORY},
 };
 
-class QueueListSaveCheck : public QueueListEntryPoints,
-                           public ::testing::WithParamInterface<SaveCase> {};
+class QueueListSaveCheck : public QueueListFile, public ::testing::WithParamInterface<SaveCase> {};
 
 }  // namespace
 
@@ -210,7 +213,7 @@ INSTANTIATE_TEST_SUITE_P(Cases, QueueListSaveCheck, ::testing::ValuesIn(SAVE_CAS
                              return std::string(info.param.name);
                          });
 
-TEST_F(QueueListEntryPoints, ExampleRoundTripsByteForByte)
+TEST_F(QueueListFile, ExampleRoundTripsByteForByte)
 {
     std::string example = read_file_bytes(example_queue_list_path());
     dir.write_file("project\\queue.lst", example);
@@ -224,7 +227,7 @@ TEST_F(QueueListEntryPoints, ExampleRoundTripsByteForByte)
     EXPECT_TRUE(scripted_user_boxes().empty());
 }
 
-TEST_F(QueueListEntryPoints, CtrlZAndNulBytesEndNothing)
+TEST_F(QueueListFile, CtrlZAndNulBytesEndNothing)
 {
     // Ctrl-Z once ended a text-mode read; a value holding NUL is ignored,
     // never kept cut at the NUL.
@@ -242,7 +245,7 @@ TEST_F(QueueListEntryPoints, CtrlZAndNulBytesEndNothing)
               std::string::npos);
 }
 
-TEST_F(QueueListEntryPoints, AttributesOfTheOldFileAreKept)
+TEST_F(QueueListFile, AttributesOfTheOldFileAreKept)
 {
     const DWORD sets[] = {FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_ARCHIVE,
                           FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM};
@@ -264,7 +267,7 @@ TEST_F(QueueListEntryPoints, AttributesOfTheOldFileAreKept)
 // The control file names the project directory; held open during the
 // read or during the save, where queue.lst is cannot be known then: nothing
 // is read from, or written unasked to, the control file's own directory.
-TEST_F(QueueListEntryPoints, ControlFileHeldOpenIsNeverTakenForNoProject)
+TEST_F(QueueListFile, ControlFileHeldOpenIsNeverTakenForNoProject)
 {
     std::string real = dir.make_dir("real") + "\\";
     dir.write_file("real\\queue.lst", OLD_CONTENT);
@@ -310,7 +313,7 @@ TEST_F(QueueListEntryPoints, ControlFileHeldOpenIsNeverTakenForNoProject)
     }
 }
 
-TEST_F(QueueListEntryPoints, FailedWriteTellsTheUserWhichFile)
+TEST_F(QueueListFile, FailedWriteTellsTheUserWhichFile)
 {
     set_string(SHELL_KEY, "ControlFile", dir.path() + "unreachable\\project.ctl");
     read_queue_list();
@@ -323,7 +326,7 @@ TEST_F(QueueListEntryPoints, FailedWriteTellsTheUserWhichFile)
 
 // Run with ENVIRONMENT=BATCH: the question is a box all the same, as the
 // save question is; only the failure goes to standard output.
-TEST_F(QueueListEntryPoints, BatchJobIsAskedInABox)
+TEST_F(QueueListFile, BatchJobIsAskedInABox)
 {
     ASSERT_EQ(batch_environment(), 1);
     dir.write_file("project\\queue.lst", OLD_CONTENT);
