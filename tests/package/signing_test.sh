@@ -16,6 +16,11 @@ keys=$work/signing
 status=0
 fail() { echo "FAIL: $*"; status=1; }
 
+# The tree is signed from here on: release_builds.sh may use it again only
+# once it is unsigned again (below).
+built_from=$(cat "$work/built-from" 2>/dev/null)
+rm -f "$work/built-from"
+
 rm -rf "$keys" && mkdir -p "$keys" && chmod 700 "$keys"
 password=$(head -c 18 /dev/urandom | base64 | tr -d '/+=')
 printf '%s\n' "$password" >"$keys/password"
@@ -66,8 +71,14 @@ done
 unzip -p "$tree/$name.zip" "$name/trellis.exe" | cmp -s - "$tree/package/stage/trellis.exe" ||
   fail "the zip's trellis.exe is not the signed one"
 
-# Unsigned again, so that the tree stays as release_builds.sh left it.
-cmake "$tree" -DTRELLIS_SIGN_PKCS12= -DTRELLIS_SIGN_PASSWORD_FILE= >/dev/null 2>&1
+# Unsigned again, so that the tree is as release_builds.sh left it.
 rm -rf "$keys"
+if cmake "$tree" -DTRELLIS_SIGN_PKCS12= -DTRELLIS_SIGN_PASSWORD_FILE= >"$log" 2>&1 &&
+   cmake --build "$tree" --target trellis_packaged >>"$log" 2>&1; then
+  [ -n "$built_from" ] && echo "$built_from" >"$work/built-from"
+else
+  tail -n 30 "$log"
+  fail "the tree cannot be built unsigned again"
+fi
 [ $status = 0 ] && echo "signed trellis.exe, zynmount.dll and the MSI verify; changed, they fail"
 exit $status
