@@ -26,17 +26,25 @@ endif()
 
 # A GoogleTest program whose cases ctest lists and runs one by one, each
 # named <program>.<Suite>.<Case>: trellis_test(name SOURCES ... LIBS ...
-# [ENVIRONMENT var=value] [WORKING_DIRECTORY dir] [LOCK name] [FILTER pattern]
+# [ENVIRONMENT var=value...] [WORKING_DIRECTORY dir] [LOCK name] [LOCKS name...]
+# [FILTER pattern] [TIMEOUT seconds] [RUNNER command...] [LABELS label...]
 # [WINDOWS]). The cases are listed when ctest starts, so that the Windows
 # programs are asked under Wine in the test prefix. The cases of one program
 # run one after another, as they do in one process (a RESOURCE_LOCK, named
-# after the program unless LOCK names another). FILTER keeps the cases that a
-# GoogleTest filter keeps. WINDOWS is for a program that shows a window, of
-# its own or of a program it starts (a dialog, a message box): see
-# TRELLIS_DESKTOP_LOCK below.
+# after the program unless LOCK names another); LOCKS are further locks they
+# take. FILTER keeps the cases that a GoogleTest filter keeps. TIMEOUT is
+# each case's (120 s unless given). RUNNER starts the program in place of
+# the build's emulator (Wine in the test prefix), for listing and running.
+# Each case is labelled with its folder's name under tests/ and LABELS.
+# WINDOWS is for a program that shows a window, of its own or of a program
+# it starts (a dialog, a message box): see TRELLIS_DESKTOP_LOCK below.
 include(GoogleTest)
+set(TRELLIS_CASE_OPTIONS WINDOWS)
+set(TRELLIS_CASE_VALUES WORKING_DIRECTORY LOCK FILTER TIMEOUT)
+set(TRELLIS_CASE_LISTS ENVIRONMENT LOCKS RUNNER LABELS)
 function(trellis_test name)
-  cmake_parse_arguments(T "WINDOWS" "ENVIRONMENT;WORKING_DIRECTORY;LOCK;FILTER" "SOURCES;LIBS" ${ARGN})
+  cmake_parse_arguments(T "${TRELLIS_CASE_OPTIONS}" "${TRELLIS_CASE_VALUES}"
+                        "SOURCES;LIBS;${TRELLIS_CASE_LISTS}" ${ARGN})
   add_executable(${name} ${T_SOURCES})
   trellis_warnings(${name})
   target_link_libraries(${name} PRIVATE ${T_LIBS} ${TRELLIS_TEST_MAIN})
@@ -54,32 +62,59 @@ endfunction()
 set(TRELLIS_DESKTOP_FIXTURE test_desktop)
 set(TRELLIS_DESKTOP_LOCK desktop)
 
+# The binaries that the end-to-end programs start, as their environment
+# names them (tests/e2e/, and its 64-bit run).
+set(TRELLIS_E2E_BINARIES
+    "TRELLIS_EXE=$<TARGET_FILE:trellis>" "ZYNMOUNT_DLL=$<TARGET_FILE:zynmount>"
+    "JOBVEX_DLL=$<TARGET_FILE:jobvex>" "VELMORA2_DLL=$<TARGET_FILE:velmora2>")
+
+# The ctest label of the tests defined in the current folder: its name
+# (tests/store/ gives store); none for the project's top.
+function(trellis_folder_label out)
+  set(label)
+  if(NOT CMAKE_CURRENT_SOURCE_DIR STREQUAL PROJECT_SOURCE_DIR)
+    get_filename_component(label ${CMAKE_CURRENT_SOURCE_DIR} NAME)
+  endif()
+  set(${out} ${label} PARENT_SCOPE)
+endfunction()
+
 # Registers the cases of an existing GoogleTest program as above, under
-# prefix: trellis_test_cases(program prefix [ENVIRONMENT ...] [WORKING_DIRECTORY ...]
-# [LOCK ...] [FILTER ...] [WINDOWS]).
+# prefix: trellis_test_cases(program prefix [the options of trellis_test]).
+# SOURCES and LIBS are trellis_test's own and ignored here. FIXTURES names
+# the fixtures the cases need, in the Windows build the test prefix's
+# desktop unless given.
 function(trellis_test_cases program prefix)
-  cmake_parse_arguments(T "WINDOWS" "ENVIRONMENT;WORKING_DIRECTORY;LOCK;FILTER" "SOURCES;LIBS" ${ARGN})
+  cmake_parse_arguments(T "${TRELLIS_CASE_OPTIONS}" "${TRELLIS_CASE_VALUES}"
+                        "SOURCES;LIBS;FIXTURES;${TRELLIS_CASE_LISTS}" ${ARGN})
   if(NOT T_LOCK)
     set(T_LOCK ${program})
   endif()
   if(NOT T_WORKING_DIRECTORY)
     set(T_WORKING_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR})
   endif()
-  set(locks ${T_LOCK})
+  # A message box that no test double answers would wait for ever.
+  if(NOT T_TIMEOUT)
+    set(T_TIMEOUT 120)
+  endif()
+  set(locks ${T_LOCK} ${T_LOCKS})
   if(T_WINDOWS)
     list(APPEND locks ${TRELLIS_DESKTOP_LOCK})
   endif()
-  # A message box that no test double answers would wait for ever.
-  set(properties TIMEOUT 120)
-  if(CMAKE_CROSSCOMPILING_EMULATOR)
-    list(APPEND properties FIXTURES_REQUIRED ${TRELLIS_DESKTOP_FIXTURE})
+  set(fixtures ${T_FIXTURES})
+  if(CMAKE_CROSSCOMPILING_EMULATOR AND NOT T_FIXTURES)
+    set(fixtures ${TRELLIS_DESKTOP_FIXTURE})
   endif()
-  if(T_ENVIRONMENT)
-    list(APPEND properties ENVIRONMENT ${T_ENVIRONMENT})
-  endif()
+  trellis_folder_label(label)
+  set(labels ${label} ${T_LABELS})
   set(filter)
   if(T_FILTER)
     set(filter TEST_FILTER ${T_FILTER})
+  endif()
+  # gtest_discover_tests takes the program's runner from the target when it
+  # is called.
+  get_target_property(emulator ${program} CROSSCOMPILING_EMULATOR)
+  if(T_RUNNER)
+    set_target_properties(${program} PROPERTIES CROSSCOMPILING_EMULATOR "${T_RUNNER}")
   endif()
   set(cases ${prefix}_cases)
   gtest_discover_tests(${program}
@@ -90,15 +125,24 @@ function(trellis_test_cases program prefix)
     TEST_LIST ${cases}
     WORKING_DIRECTORY ${T_WORKING_DIRECTORY}
     ${filter}
-    PROPERTIES ${properties})
-  # The locks are set once ctest has listed the cases: gtest_discover_tests
-  # passes its PROPERTIES on as one flat list, which splits a list of locks.
-  set(locks_script ${CMAKE_CURRENT_BINARY_DIR}/${prefix}_locks.cmake)
-  file(WRITE ${locks_script}
-       "foreach(case IN LISTS ${cases})\n"
-       "  set_tests_properties(\${case} PROPERTIES RESOURCE_LOCK \"${locks}\")\n"
-       "endforeach()\n")
-  set_property(DIRECTORY APPEND PROPERTY TEST_INCLUDE_FILES ${locks_script})
+    PROPERTIES TIMEOUT ${T_TIMEOUT})
+  if(T_RUNNER)
+    set_target_properties(${program} PROPERTIES CROSSCOMPILING_EMULATOR "${emulator}")
+  endif()
+  # The properties that are lists are set once ctest has listed the cases:
+  # gtest_discover_tests passes its PROPERTIES on as one flat list, which
+  # splits them.
+  set(properties "RESOURCE_LOCK \"${locks}\" LABELS \"${labels}\"")
+  if(fixtures)
+    string(APPEND properties " FIXTURES_REQUIRED \"${fixtures}\"")
+  endif()
+  if(T_ENVIRONMENT)
+    string(APPEND properties " ENVIRONMENT \"${T_ENVIRONMENT}\"")
+  endif()
+  set(properties_script ${CMAKE_CURRENT_BINARY_DIR}/${prefix}_properties.cmake)
+  file(GENERATE OUTPUT ${properties_script} CONTENT
+       "foreach(case IN LISTS ${cases})\n  set_tests_properties(\${case} PROPERTIES ${properties})\nendforeach()\n")
+  set_property(DIRECTORY APPEND PROPERTY TEST_INCLUDE_FILES ${properties_script})
 endfunction()
 
 # A libFuzzer target of the host build: trellis_fuzz(name SOURCES ... LIBS ...).

@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
-# Checks that every include of the product's code runs downward in the order
-# of the house, top to bottom:
+# Checks that every include of the product's code runs downward through the
+# folders' layers, top to bottom:
 #   app/ -> dialog/ -> batch/ -> store/ -> products/ and mount/ -> common/
 # products/ and mount/ stand side by side: neither includes the other, and
 # mount/ (a DLL of its own) includes only common/ and itself. standin/ (the

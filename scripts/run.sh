@@ -36,9 +36,7 @@ done
 
 source scripts/jobs.sh
 bash scripts/install-deps.sh || exit 1
-cmake --preset windows >/dev/null || exit 1
-cmake --build --preset windows -j "$jobs" --target trellis zynmount jobvex velmora2 sample_session \
-  >/dev/null || { echo "run: the build failed" >&2; exit 1; }
+build_sample_binaries run sample_session || exit 1
 
 build=$root/build/windows
 run_dir=$root/build/run
@@ -90,15 +88,16 @@ else
   echo "(none)"
 fi
 
-# A fleet option as a log-on script runs it, in the program's directory;
-# its table and the messages beside it (standard error) in the order written.
-fleet_run() {
+# A windowless option as a log-on script runs it, in the program's
+# directory; its table and the messages beside it (standard error) in the
+# order written.
+windowless_run() {
   (cd "$prefix/drive_c/ZYN/trellis" && wine trellis.exe "$1" 2>&1 | tr -d '\r'; exit "${PIPESTATUS[0]}")
 }
 
 echo
 echo "trellis.exe -list, the workstation's report as a script collects it:"
-fleet_run -list
+windowless_run -list
 
 if grep -q '^ZYarchival=ARCH1' "$queue_list" 2>/dev/null; then
   from=ARCH1 to=ARCH2
@@ -110,9 +109,9 @@ echo "The archive server moves: queue.lst's ZYarchival=$from becomes ZYarchival=
 [ -f "$queue_list" ] && sed -i "s/^ZYarchival=$from/ZYarchival=$to/" "$queue_list"
 echo
 echo "trellis.exe -sync, as a start-up script runs it:"
-fleet_run -sync
+windowless_run -sync
 echo "trellis.exe -sync ended with exit code $?"
 echo
 echo "trellis.exe -list again:"
-fleet_run -list
+windowless_run -list
 exit $status

@@ -29,9 +29,7 @@ done
 
 source scripts/jobs.sh
 bash scripts/install-deps.sh || exit 1
-cmake --preset windows >/dev/null || exit 1
-cmake --build --preset windows -j "$jobs" --target trellis zynmount jobvex velmora2 sample_session \
-  >/dev/null || { echo "screenshot: the build failed" >&2; exit 1; }
+build_sample_binaries screenshot sample_session || exit 1
 
 out=$root/build/screenshot
 prefix=$out/wineprefix

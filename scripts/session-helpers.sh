@@ -1,6 +1,21 @@
 # Shell functions shared by the scripts that run trellis.exe on the sample
 # workstation (run.sh, screenshot.sh, bench/startup/run.sh). Source it.
 
+# Configures the windows preset and builds, with TRELLIS_JOBS compilers
+# (scripts/jobs.sh), what the sample workstation holds (trellis.exe,
+# zynmount.dll and the two stand-ins) and the further targets named; the
+# build's own output is not shown. On failure it says so, naming the
+# script ($1), and returns 1.
+# Usage: build_sample_binaries SCRIPT_NAME [TARGET...]
+build_sample_binaries() {
+  local script=$1
+  shift
+  source "$(dirname "${BASH_SOURCE[0]}")/jobs.sh"
+  cmake --preset windows >/dev/null || return 1
+  cmake --build --preset windows -j "$jobs" --target trellis zynmount jobvex velmora2 "$@" \
+    >/dev/null || { echo "$script: the build failed" >&2; return 1; }
+}
+
 # Starts Xvfb on the first free display and exports DISPLAY; its process id
 # is left in xvfb_pid.
 start_xvfb() {

@@ -14,7 +14,7 @@ bash scripts/install-deps.sh || exit 1
 status=0
 summaries=()
 
-# Every include of the product's code runs downward in the order of the house.
+# Every include of the product's code runs downward through the folders' layers.
 if bash scripts/check-layout.sh; then
   summaries+=("layout: every include runs downward")
 else

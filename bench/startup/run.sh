@@ -14,9 +14,7 @@ root=$PWD
 source scripts/session-helpers.sh
 source scripts/jobs.sh
 pairs=${1:-100}
-cmake --preset windows >/dev/null || exit 1
-cmake --build --preset windows -j "$jobs" --target trellis zynmount jobvex velmora2 bare_dialog \
-  exit_at_once startup_bench startup_parts >/dev/null || { echo "bench: the build failed" >&2; exit 1; }
+build_sample_binaries bench bare_dialog exit_at_once startup_bench startup_parts || exit 1
 
 prefix=$root/build/bench-startup/wineprefix
 bash scripts/sample-workstation.sh "$prefix" "$root/build/windows" null || exit 1

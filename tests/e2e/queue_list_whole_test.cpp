@@ -16,7 +16,6 @@
 
 namespace {
 
-const char SETTINGS_KEY[] = "SOFTWARE\\Quorvantis\\Batch Service\\Test Settings";
 // ZY_Projec's sections first: the first half of the file lacks ZY_Model's
 // section and ZYarchival's node, so that a -sync made from it would
 // replace ZYarchival and create ZYmodel_builder as local queues.
@@ -66,16 +65,14 @@ std::string utf16(const std::string &text)
     return bytes;
 }
 
-class QueueListWhole : public ProjectWorkstationTest {
+class QueueListWhole : public ScriptedRunTest {
 protected:
     void SetUp() override
     {
-        ProjectWorkstationTest::SetUp();
+        ScriptedRunTest::SetUp();
         if (HasFatalFailure())
             return;
-        output_file = scratch->path() + "report.txt";
-        error_file = scratch->path() + "errors.txt";
-        registry_set_dword(SETTINGS_KEY, "Keep Journal", 1);
+        keep_journal();
         // ZY_Projec's queues are as queue.lst asks; ZYmodel_builder is
         // missing.
         install(MODEL);
@@ -103,24 +100,6 @@ protected:
     }
 
     std::string messages;
-
-    // Whether a call of this ordinal reached the batch service.
-    bool journal_has_ordinal(const char *ordinal)
-    {
-        HKEY key;
-        if (RegOpenKeyExA(HKEY_LOCAL_MACHINE, SETTINGS_KEY, 0, KEY_QUERY_VALUE, &key) != 0)
-            return false;
-        std::vector<char> data(65536, '\0');
-        DWORD size = static_cast<DWORD>(data.size()) - 2;
-        bool found = false;
-        if (RegQueryValueExA(key, "Journal", nullptr, nullptr, (BYTE *)data.data(), &size) == 0) {
-            std::string prefix = std::string(ordinal) + " ";
-            for (const char *line = data.data(); *line != '\0'; line += strlen(line) + 1)
-                found = found || std::string(line).rfind(prefix, 0) == 0;
-        }
-        RegCloseKey(key);
-        return found;
-    }
 
     std::string before;
 };

@@ -42,15 +42,13 @@ bool queue_lock_free()
     return free;
 }
 
-class ReplacementKill : public ProjectWorkstationTest {
+class ReplacementKill : public ScriptedRunTest {
 protected:
     void SetUp() override
     {
-        ProjectWorkstationTest::SetUp();
+        ScriptedRunTest::SetUp();
         if (HasFatalFailure())
             return;
-        output_file = scratch->path() + "report.txt";
-        error_file = scratch->path() + "errors.txt";
         install(MODEL);
         scratch->write_file("project\\queue.lst", QUEUE_LIST);
     }

@@ -141,16 +141,14 @@ std::string as_event_text(const std::string &report)
     return ::testing::AssertionSuccess();
 }
 
-class RunEvents : public ProjectWorkstationTest {
+class RunEvents : public ScriptedRunTest {
 protected:
     void SetUp() override
     {
-        ProjectWorkstationTest::SetUp();
+        ScriptedRunTest::SetUp();
         if (HasFatalFailure())
             return;
         ASSERT_FALSE(debug_log_path().empty()) << "TRELLIS_DEBUG_LOG is not set";
-        output_file = scratch->path() + "report.txt";
-        error_file = scratch->path() + "errors.txt";
         install(CLASH);
         install(MODEL);
         scratch->write_file("project\\queue.lst", QUEUE_LIST);
@@ -162,7 +160,7 @@ protected:
                             std::vector<WineEvent> *events,
                             const std::string &project_address = computer_name())
     {
-        size_t offset = read_file_bytes(debug_log_path()).size();
+        size_t offset = log_end();
         start_trellis_for_project(built, arguments, WITH_BOTH, project, project_address);
         EXPECT_EXIT_CODE(exit_code);
         user_detach(&user);
@@ -174,6 +172,23 @@ protected:
 
     std::string messages;
 
+    // Where the debug log ends now: the events after it are those of what
+    // runs next.
+    size_t log_end()
+    {
+        return read_file_bytes(debug_log_path()).size();
+    }
+
+    // trellis.exe's dialog for the project, its output not redirected; its
+    // window, or null when it did not appear.
+    HWND start_dialog()
+    {
+        output_file.clear();
+        error_file.clear();
+        start_trellis_for_project(built, "", WITH_BOTH, project, computer_name());
+        return WAIT_WINDOW(MAIN_CAPTION);
+    }
+
     // ZY_Clash selected in the dialog, OK, not saved; with its first queue
     // refused when refused is true. The run leaves one event of this type
     // and id, with these lines.
@@ -182,11 +197,8 @@ protected:
     {
         if (refused)
             registry_set_dword(SETTINGS_KEY, "4:ZYclash_server", 5);
-        size_t offset = read_file_bytes(debug_log_path()).size();
-        output_file.clear();
-        error_file.clear();
-        start_trellis_for_project(built, "", WITH_BOTH, project, computer_name());
-        HWND dialog = WAIT_WINDOW(MAIN_CAPTION);
+        size_t offset = log_end();
+        HWND dialog = start_dialog();
         ASSERT_NE(dialog, nullptr);
         USER_DOES(click_control(&user, dialog, IDC_PRODUCT_CLASH));
         USER_MEETS_BOX(click_control(&user, dialog, IDC_OK_BUTTON));
@@ -350,11 +362,8 @@ TEST_F(RunEvents, DialogCreationPassWithARefusalLeavesItsReport)
 // through "Enable all for configuration") changed and failed nothing.
 TEST_F(RunEvents, DialogCreationPassThatChangedNothingLeavesNone)
 {
-    size_t offset = read_file_bytes(debug_log_path()).size();
-    output_file.clear();
-    error_file.clear();
-    start_trellis_for_project(built, "", WITH_BOTH, project, computer_name());
-    HWND dialog = WAIT_WINDOW(MAIN_CAPTION);
+    size_t offset = log_end();
+    HWND dialog = start_dialog();
     ASSERT_NE(dialog, nullptr);
     USER_DOES(click_control(&user, dialog, IDC_ENABLE_ALL));
     USER_DOES(click_control(&user, dialog, IDC_PRODUCT_DATA));
@@ -371,11 +380,8 @@ TEST_F(RunEvents, DialogCreationPassThatChangedNothingLeavesNone)
 // changed, as read at start and as saved.
 TEST_F(RunEvents, DialogSaveLeavesAnEventWithTheOldAndNewNodes)
 {
-    size_t offset = read_file_bytes(debug_log_path()).size();
-    output_file.clear();
-    error_file.clear();
-    start_trellis_for_project(built, "", WITH_BOTH, project, computer_name());
-    HWND dialog = WAIT_WINDOW(MAIN_CAPTION);
+    size_t offset = log_end();
+    HWND dialog = start_dialog();
     ASSERT_NE(dialog, nullptr);
     USER_DOES(click_control(&user, dialog, IDC_PRODUCT_CLASH));
     USER_DOES(click_control(&user, dialog, IDC_REMOTE_NODE));
@@ -407,7 +413,7 @@ TEST_F(RunEvents, TwoApplyStartedTogetherTakeTurns)
     std::string bin = scratch->path() + "bin\\";
     std::string trellis = install_trellis(built, bin, WITH_BOTH);
     ASSERT_FALSE(trellis.empty());
-    size_t offset = read_file_bytes(debug_log_path()).size();
+    size_t offset = log_end();
     ProgramRun runs[2];
     std::string outputs[2];
     for (int i = 0; i < 2; i++) {
@@ -530,11 +536,8 @@ TEST_F(RunEvents, DialogPassThatCannotHaveTheLockCreatesNothingAndSaysWhy)
     const TakenName &taken = TAKEN_NAMES[0];
     HANDLE squatter = take_lock_name(taken);
     ASSERT_NE(squatter, nullptr);
-    size_t offset = read_file_bytes(debug_log_path()).size();
-    output_file.clear();
-    error_file.clear();
-    start_trellis_for_project(built, "", WITH_BOTH, project, computer_name());
-    HWND dialog = WAIT_WINDOW(MAIN_CAPTION);
+    size_t offset = log_end();
+    HWND dialog = start_dialog();
     ASSERT_NE(dialog, nullptr);
     USER_DOES(click_control(&user, dialog, IDC_PRODUCT_CLASH));
     USER_MEETS_BOX(click_control(&user, dialog, IDC_OK_BUTTON));

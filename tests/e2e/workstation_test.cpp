@@ -1,11 +1,14 @@
 #include "tests/e2e/workstation_test.h"
 
 #include <cstdio>
+#include <cstring>
 
 namespace {
 
 const DWORD WINDOW_TIMEOUT_MS = 20000;
 const DWORD EXIT_TIMEOUT_MS = 30000;
+// Where the jobvex stand-in takes its settings and keeps its journal.
+const char STANDIN_SETTINGS_KEY[] = "SOFTWARE\\Quorvantis\\Batch Service\\Test Settings";
 
 }  // namespace
 
@@ -108,6 +111,60 @@ void ProjectWorkstationTest::SetUp()
     queue_list = project + "queue.lst";
     control = scratch->path() + "zy\\control.pl";
     registry_create_key(SERVICE_KEY);
+}
+
+void ScriptedRunTest::SetUp()
+{
+    ProjectWorkstationTest::SetUp();
+    if (HasFatalFailure())
+        return;
+    output_file = scratch->path() + "report.txt";
+    error_file = scratch->path() + "errors.txt";
+}
+
+void ScriptedRunTest::keep_journal()
+{
+    registry_set_dword(STANDIN_SETTINGS_KEY, "Keep Journal", 1);
+}
+
+std::vector<std::string> ScriptedRunTest::journal()
+{
+    std::vector<std::string> lines;
+    HKEY key;
+    if (RegOpenKeyExA(HKEY_LOCAL_MACHINE, STANDIN_SETTINGS_KEY, 0, KEY_QUERY_VALUE, &key) != 0)
+        return lines;
+    std::vector<char> data(65536, '\0');
+    DWORD size = (DWORD)data.size() - 2;
+    if (RegQueryValueExA(key, "Journal", nullptr, nullptr, (BYTE *)data.data(), &size) == 0) {
+        for (const char *line = data.data(); *line != '\0'; line += strlen(line) + 1)
+            lines.push_back(line);
+    }
+    RegCloseKey(key);
+    return lines;
+}
+
+bool ScriptedRunTest::journal_has_ordinal(const char *ordinal)
+{
+    std::string prefix = std::string(ordinal) + " ";
+    for (const std::string &line : journal()) {
+        if (line.rfind(prefix, 0) == 0)
+            return true;
+    }
+    return false;
+}
+
+bool ScriptedRunTest::journal_has_call(const char *ordinal, const char *queue)
+{
+    return journal_has_ordinal((std::string(ordinal) + " " + queue).c_str());
+}
+
+void ScriptedRunTest::forget_journal()
+{
+    HKEY key;
+    if (RegOpenKeyExA(HKEY_LOCAL_MACHINE, STANDIN_SETTINGS_KEY, 0, KEY_SET_VALUE, &key) != 0)
+        return;
+    RegDeleteValueA(key, "Journal");
+    RegCloseKey(key);
 }
 
 HANDLE ProjectWorkstationTest::unreadable_control_file(bool directory, bool held_open)

@@ -106,6 +106,22 @@ protected:
     std::string queue_list;  // its queue.lst
 };
 
+// A workstation for trellis.exe run as a script runs it: its standard output
+// goes to report.txt and its standard error to errors.txt of the scratch
+// directory. keep_journal() has the batch service record every call.
+class ScriptedRunTest : public ProjectWorkstationTest {
+protected:
+    void SetUp() override;
+
+    void keep_journal();
+    // The calls that reached the batch service, "<ordinal> <queue> <status>".
+    std::vector<std::string> journal();
+    bool journal_has_ordinal(const char *ordinal);
+    // Whether a call of this ordinal reached the service for this queue.
+    bool journal_has_call(const char *ordinal, const char *queue);
+    void forget_journal();
+};
+
 #define START_PROGRAM(program, arguments, directory, environment)                                  \
     start_program(program, arguments, directory, environment, __FILE__, __LINE__)
 #define WAIT_WINDOW(caption) wait_window(caption, __FILE__, __LINE__)

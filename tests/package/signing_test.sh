@@ -3,7 +3,8 @@
 # certificate made here: the second tree of release_builds.sh is configured
 # again with the certificate and rebuilt; trellis.exe, zynmount.dll and the
 # MSI then verify with osslsigncode, each fails once a byte of its signed
-# content changes, and the password is in none of the build's output.
+# content changes, and the password is in none of the build's output. Then
+# a configure without the certificate builds the tree unsigned again.
 # Usage: signing_test.sh WORK_DIR VERSION
 set -uo pipefail
 
@@ -15,6 +16,11 @@ name=trellis-$version-win32
 keys=$work/signing
 status=0
 fail() { echo "FAIL: $*"; status=1; }
+
+# The tree is signed from here on: release_builds.sh may use it again only
+# once it is unsigned again (below).
+built_from=$(cat "$work/built-from" 2>/dev/null)
+rm -f "$work/built-from"
 
 rm -rf "$keys" && mkdir -p "$keys" && chmod 700 "$keys"
 password=$(head -c 18 /dev/urandom | base64 | tr -d '/+=')
@@ -66,8 +72,20 @@ done
 unzip -p "$tree/$name.zip" "$name/trellis.exe" | cmp -s - "$tree/package/stage/trellis.exe" ||
   fail "the zip's trellis.exe is not the signed one"
 
-# Unsigned again, so that the tree stays as release_builds.sh left it.
-cmake "$tree" -DTRELLIS_SIGN_PKCS12= -DTRELLIS_SIGN_PASSWORD_FILE= >/dev/null 2>&1
+# A configure that is not given the certificate builds unsigned again, as
+# release_builds.sh left the tree: the same bytes as the first tree's.
 rm -rf "$keys"
-[ $status = 0 ] && echo "signed trellis.exe, zynmount.dll and the MSI verify; changed, they fail"
+if cmake "$tree" >"$log" 2>&1 && cmake --build "$tree" --target trellis_packaged >>"$log" 2>&1; then
+  grep -q 'Signing trellis.exe' "$log" && fail "a configure without the certificate still signs"
+  for file in package/stage/trellis.exe package/stage/zynmount.dll "$name.msi"; do
+    cmp -s "${trees[0]}/$file" "$tree/$file" ||
+      fail "$file is not unsigned again after a configure without the certificate"
+  done
+  [ $status = 0 ] && [ -n "$built_from" ] && echo "$built_from" >"$work/built-from"
+else
+  tail -n 30 "$log"
+  fail "the tree cannot be built unsigned again"
+fi
+[ $status = 0 ] && echo "signed trellis.exe, zynmount.dll and the MSI verify; changed, they fail;" \
+  "a configure without the certificate builds them unsigned again"
 exit $status

@@ -31,7 +31,7 @@ bool has_line(const std::string &text, const std::string &line)
 
 const char LIST_HEADER[] =
     "product\tinstalled\tqueue\texists\tkind\tdestination\tqueue.lst node\tstate\n";
-const char APPLY_HEADER[] = "product\tqueue\tresult\tdetail\n";
+const char REPORT_HEADER[] = "product\tqueue\tresult\tdetail\n";
 const char CHECK_HEADER[] = "product\tqueue\taction\twhy\n";
 
 // The messages hold the line of the queue.lst read: its path, the number and
@@ -54,16 +54,14 @@ const char CHECK_HEADER[] = "product\tqueue\taction\twhy\n";
     return ::testing::AssertionSuccess();
 }
 
-class FleetRun : public ProjectWorkstationTest {
+class WindowlessRun : public ScriptedRunTest {
 protected:
     void SetUp() override
     {
-        ProjectWorkstationTest::SetUp();
+        ScriptedRunTest::SetUp();
         if (HasFatalFailure())
             return;
-        output_file = scratch->path() + "report.txt";
-        error_file = scratch->path() + "errors.txt";
-        registry_set_dword(SETTINGS_KEY, "Keep Journal", 1);
+        keep_journal();
     }
 
     // Like the sample workstation: three products, two of their queues
@@ -112,53 +110,9 @@ protected:
     }
 
     std::string messages;
-
-    // The calls that reached the batch service, "<ordinal> <queue> <status>".
-    std::vector<std::string> journal()
-    {
-        std::vector<std::string> lines;
-        HKEY key;
-        if (RegOpenKeyExA(HKEY_LOCAL_MACHINE, SETTINGS_KEY, 0, KEY_QUERY_VALUE, &key) != 0)
-            return lines;
-        std::vector<char> data(65536, '\0');
-        DWORD size = (DWORD)data.size() - 2;
-        if (RegQueryValueExA(key, "Journal", nullptr, nullptr, (BYTE *)data.data(), &size) == 0) {
-            for (const char *line = data.data(); *line != '\0'; line += strlen(line) + 1)
-                lines.push_back(line);
-        }
-        RegCloseKey(key);
-        return lines;
-    }
-    bool journal_has_ordinal(const char *ordinal)
-    {
-        std::string prefix = std::string(ordinal) + " ";
-        for (const std::string &line : journal()) {
-            if (line.rfind(prefix, 0) == 0)
-                return true;
-        }
-        return false;
-    }
-    // Whether a call of this ordinal reached the service for this queue.
-    bool journal_has_call(const char *ordinal, const char *queue)
-    {
-        std::string prefix = std::string(ordinal) + " " + queue + " ";
-        for (const std::string &line : journal()) {
-            if (line.rfind(prefix, 0) == 0)
-                return true;
-        }
-        return false;
-    }
-    void forget_journal()
-    {
-        HKEY key;
-        if (RegOpenKeyExA(HKEY_LOCAL_MACHINE, SETTINGS_KEY, 0, KEY_SET_VALUE, &key) != 0)
-            return;
-        RegDeleteValueA(key, "Journal");
-        RegCloseKey(key);
-    }
 };
 
-TEST_F(FleetRun, ListReportsTheWorkstationAndChangesNothing)
+TEST_F(WindowlessRun, ListReportsTheWorkstationAndChangesNothing)
 {
     sample_like_workstation();
     std::string before = describe_queues(service_queues());
@@ -197,7 +151,7 @@ TEST_F(FleetRun, ListReportsTheWorkstationAndChangesNothing)
     EXPECT_FALSE(journal_has_ordinal("7"));
 }
 
-TEST_F(FleetRun, ListSaysWhichQueuesDifferFromQueueList)
+TEST_F(WindowlessRun, ListSaysWhichQueuesDifferFromQueueList)
 {
     sample_like_workstation();
     // queue.lst now asks ZYarchival for ARCH2; ZYmodel_builder is on
@@ -221,7 +175,7 @@ TEST_F(FleetRun, ListSaysWhichQueuesDifferFromQueueList)
     EXPECT_FALSE(journal_has_ordinal("7"));
 }
 
-TEST_F(FleetRun, ListAsAScriptWritesItOpensNoWindow)
+TEST_F(WindowlessRun, ListAsAScriptWritesItOpensNoWindow)
 {
     // From cmd, "trellis.exe -list > r.txt" hands trellis "-list ".
     for (const char *option : {"-list ", " -list", "\"-LIST\"", "/list"}) {
@@ -233,7 +187,7 @@ TEST_F(FleetRun, ListAsAScriptWritesItOpensNoWindow)
     }
 }
 
-TEST_F(FleetRun, ListWithoutJobvexAndWithoutQueuesSaysTheServiceIsUnusable)
+TEST_F(WindowlessRun, ListWithoutJobvexAndWithoutQueuesSaysTheServiceIsUnusable)
 {
     install(MODEL);
     std::string report = unstamped(run_trellis("-list", 3, computer_name(), WITH_VELMORA2));
@@ -249,7 +203,7 @@ TEST_F(FleetRun, ListWithoutJobvexAndWithoutQueuesSaysTheServiceIsUnusable)
 // A script's mistake never opens a dialog that nobody sees: an option with
 // further words, or a first word that starts as an option does and is none
 // (an en dash in the ANSI code page for the hyphen among them), or "".
-TEST_F(FleetRun, AMistypedOptionOrFurtherWordsWriteTheUsageAndEndWithFive)
+TEST_F(WindowlessRun, AMistypedOptionOrFurtherWordsWriteTheUsageAndEndWithFive)
 {
     sample_like_workstation();
     for (const char *command :
@@ -264,7 +218,7 @@ TEST_F(FleetRun, AMistypedOptionOrFurtherWordsWriteTheUsageAndEndWithFive)
     EXPECT_QUEUES(pipe_queue("ZYarchival", "\\\\ARCH1\\ZYarchival"), batch_queue("ZYcreate_model"));
 }
 
-TEST_F(FleetRun, ApplyCreatesOnlyTheMissingQueuesWithTheNodesOfQueueList)
+TEST_F(WindowlessRun, ApplyCreatesOnlyTheMissingQueuesWithTheNodesOfQueueList)
 {
     sample_like_workstation();
     // queue.lst now asks ZYarchival for ARCH2: the existing one stays.
@@ -274,7 +228,7 @@ TEST_F(FleetRun, ApplyCreatesOnlyTheMissingQueuesWithTheNodesOfQueueList)
     scratch->write_file("project\\queue.lst", moved);
     std::string report = unstamped(run_trellis("-apply", 0));
 
-    EXPECT_EQ(report.rfind(APPLY_HEADER, 0), 0u) << report;
+    EXPECT_EQ(report.rfind(REPORT_HEADER, 0), 0u) << report;
     for (const char *line : {
              "ZY_Clash\tZYreport\tcreated\tlocal batch queue",
              "ZY_Model\tZYmodel_builder\tcreated\tpipe queue to PLOTSRV",
@@ -297,7 +251,7 @@ TEST_F(FleetRun, ApplyCreatesOnlyTheMissingQueuesWithTheNodesOfQueueList)
     EXPECT_EQ(read_file_bytes(queue_list), moved);
 }
 
-TEST_F(FleetRun, ApplyWithARefusedCreationSaysWhyWithoutABox)
+TEST_F(WindowlessRun, ApplyWithARefusedCreationSaysWhyWithoutABox)
 {
     sample_like_workstation();
     registry_set_dword(SETTINGS_KEY, "4:ZYclash_server", 5);
@@ -331,12 +285,12 @@ TEST_F(FleetRun, ApplyWithARefusedCreationSaysWhyWithoutABox)
 
 // The steady state of a deployed -apply is success: 0, the table's header
 // alone, the reason beside it.
-TEST_F(FleetRun, ApplyWithNothingToDoEndsWithZero)
+TEST_F(WindowlessRun, ApplyWithNothingToDoEndsWithZero)
 {
     install(MODEL);
     registry_add_queue("ZYmodel_builder", KIND_BATCH, interpreter_entry());
     std::string report = unstamped(run_trellis("-apply", 0));
-    EXPECT_EQ(report, APPLY_HEADER);
+    EXPECT_EQ(report, REPORT_HEADER);
     EXPECT_TRUE(has_line(messages, "Nothing to do: every installed product has all its queues."))
         << messages;
     EXPECT_TRUE(has_line(messages, "queue.lst: not read in this run")) << messages;
@@ -348,7 +302,7 @@ TEST_F(FleetRun, ApplyWithNothingToDoEndsWithZero)
 // network). Taking queue.lst's nodes as none would make every remote queue
 // a local one, a mistake that stays; so -apply creates nothing and -list
 // says why.
-TEST_F(FleetRun, NothingIsMadeFromAQueueListThatCannotBeLocated)
+TEST_F(WindowlessRun, NothingIsMadeFromAQueueListThatCannotBeLocated)
 {
     struct Case {
         const char *name;
@@ -387,7 +341,7 @@ TEST_F(FleetRun, NothingIsMadeFromAQueueListThatCannotBeLocated)
         EXPECT_NE(said, std::string::npos) << messages;
         EXPECT_LT(messages.find(c.then, said), messages.find('\n', said)) << messages;
         // The table is its header alone, the mount's failure beside it.
-        EXPECT_EQ(report, APPLY_HEADER);
+        EXPECT_EQ(report, REPORT_HEADER);
         EXPECT_EQ(messages.find("Mount failure: ") != std::string::npos, !c.address.empty())
             << messages;
 
@@ -425,7 +379,7 @@ const char MOVED_QUEUE_LIST[] =
     "\r\n[ZY_Projec Queues]\r\nnode=\r\nZYarchival=ARCH2\r\n"
     "ZYcreate_model=SRV1\r\n";
 
-TEST_F(FleetRun, SyncBringsTheQueuesInLineAndASecondRunFindsNothingToDo)
+TEST_F(WindowlessRun, SyncBringsTheQueuesInLineAndASecondRunFindsNothingToDo)
 {
     install(CLASH);
     install(MODEL);
@@ -436,7 +390,7 @@ TEST_F(FleetRun, SyncBringsTheQueuesInLineAndASecondRunFindsNothingToDo)
     scratch->write_file("project\\queue.lst", MOVED_QUEUE_LIST);
     std::string report = unstamped(run_trellis("-sync", 0));
 
-    EXPECT_EQ(report.rfind(APPLY_HEADER, 0), 0u) << report;
+    EXPECT_EQ(report.rfind(REPORT_HEADER, 0), 0u) << report;
     for (std::string line : {
              std::string("ZY_Model\tZYmodel_builder\treplaced\tpipe queue to PLOTSRV, was a local "
                          "batch queue (") +
@@ -466,7 +420,7 @@ TEST_F(FleetRun, SyncBringsTheQueuesInLineAndASecondRunFindsNothingToDo)
     forget_journal();
     // The steady state of a scheduled -sync is success.
     report = unstamped(run_trellis("-sync", 0));
-    EXPECT_EQ(report, APPLY_HEADER);
+    EXPECT_EQ(report, REPORT_HEADER);
     EXPECT_TRUE(has_line(messages,
                          "Nothing to do: every queue of the installed products is as queue.lst "
                          "asks."))
@@ -484,7 +438,7 @@ TEST_F(FleetRun, SyncBringsTheQueuesInLineAndASecondRunFindsNothingToDo)
     EXPECT_EQ(report.find("\tmissing\n"), std::string::npos) << report;
 }
 
-TEST_F(FleetRun, SyncRestoresAQueueWhoseReplacementIsRefused)
+TEST_F(WindowlessRun, SyncRestoresAQueueWhoseReplacementIsRefused)
 {
     sample_like_workstation();
     const char moved[] =
@@ -520,7 +474,7 @@ TEST_F(FleetRun, SyncRestoresAQueueWhoseReplacementIsRefused)
 // Nothing is created or replaced from a queue.lst that cannot be read, and
 // with no queue.lst at all nothing is replaced: every pipe queue would
 // differ from the local queue that no file means.
-TEST_F(FleetRun, SyncChangesNoQueueOnAQueueListItCannotTrust)
+TEST_F(WindowlessRun, SyncChangesNoQueueOnAQueueListItCannotTrust)
 {
     sample_like_workstation();
     HANDLE held =
@@ -532,7 +486,7 @@ TEST_F(FleetRun, SyncChangesNoQueueOnAQueueListItCannotTrust)
         has_line(messages, "No queue was created or replaced: " + queue_list +
                                " could not be read: " + system_text(ERROR_SHARING_VIOLATION)))
         << messages;
-    EXPECT_EQ(report, APPLY_HEADER);
+    EXPECT_EQ(report, REPORT_HEADER);
     EXPECT_FALSE(journal_has_ordinal("4"));
     EXPECT_FALSE(journal_has_ordinal("7"));
     EXPECT_QUEUES(pipe_queue("ZYarchival", "\\\\ARCH1\\ZYarchival"), batch_queue("ZYcreate_model"));
@@ -570,7 +524,7 @@ DWORD queue_dword(const char *queue, const char *name)
 // -sync puts it back. queue.lst's ZY_Model section is a header alone, as a
 // file cut short after it: it names nothing, so ZY_Model's pipe queue is
 // left as it is, not made the local queue that no line means.
-TEST_F(FleetRun, ListShowsQueuesOutOfServiceAndUnnamedAndSyncMendsOnlyTheFirst)
+TEST_F(WindowlessRun, ListShowsQueuesOutOfServiceAndUnnamedAndSyncMendsOnlyTheFirst)
 {
     install(CLASH);
     install(MODEL);
@@ -639,7 +593,7 @@ TEST_F(FleetRun, ListShowsQueuesOutOfServiceAndUnnamedAndSyncMendsOnlyTheFirst)
 
 // -apply on a workstation that lacks no queue still says that jobvex.dll
 // cannot be used: nothing could have been created there.
-TEST_F(FleetRun, ApplyWithNothingMissingSaysJobvexIsUnusable)
+TEST_F(WindowlessRun, ApplyWithNothingMissingSaysJobvexIsUnusable)
 {
     install(MODEL);
     registry_add_queue("ZYmodel_builder", KIND_BATCH, interpreter_entry());
@@ -653,12 +607,12 @@ TEST_F(FleetRun, ApplyWithNothingMissingSaysJobvexIsUnusable)
                          "could not be used: no queue can be created, replaced or put in "
                          "service on this workstation."))
         << messages;
-    EXPECT_EQ(report, APPLY_HEADER);
+    EXPECT_EQ(report, REPORT_HEADER);
 }
 
 // Without jobvex.dll nothing can be seen or made: the run says so and ends
 // with 3, whether or not the pass reached the service.
-TEST_F(FleetRun, ApplyAndSyncWithoutJobvexEndWithThreeAndSayWhy)
+TEST_F(WindowlessRun, ApplyAndSyncWithoutJobvexEndWithThreeAndSayWhy)
 {
     install(MODEL);
     install(CLASH);
@@ -679,7 +633,7 @@ TEST_F(FleetRun, ApplyAndSyncWithoutJobvexEndWithThreeAndSayWhy)
 // something, and nothing is changed; the -sync after it does exactly its
 // rows; then 0. A queue -sync cannot bring in line, or a queue.lst that
 // cannot be read, gives 3.
-TEST_F(FleetRun, CheckSaysWhatSyncWouldDoEndsWithZeroOneOrThreeAndChangesNothing)
+TEST_F(WindowlessRun, CheckSaysWhatSyncWouldDoEndsWithZeroOneOrThreeAndChangesNothing)
 {
     install(CLASH);
     install(MODEL);
@@ -775,7 +729,7 @@ TEST_F(FleetRun, CheckSaysWhatSyncWouldDoEndsWithZeroOneOrThreeAndChangesNothing
 // Two workstations' reports (here one workstation under two names, one after
 // the other) are read as one table: the same header, every row naming its
 // computer and its run's time.
-TEST_F(FleetRun, ReportsOfTwoWorkstationsConcatenateIntoOneTable)
+TEST_F(WindowlessRun, ReportsOfTwoWorkstationsConcatenateIntoOneTable)
 {
     sample_like_workstation();
     const std::string name_key =
@@ -818,7 +772,7 @@ TEST_F(FleetRun, ReportsOfTwoWorkstationsConcatenateIntoOneTable)
 // under ZY_Clash: -list says so under both, -sync makes it as the first of
 // the walk asks, names that product, and ends with 3 until queue.lst
 // gives it one node.
-TEST_F(FleetRun, ASharedQueueWithTwoNodesIsAConflictAndSyncFollowsTheFirstProduct)
+TEST_F(WindowlessRun, ASharedQueueWithTwoNodesIsAConflictAndSyncFollowsTheFirstProduct)
 {
     install(CLASH);
     install(PROJEC);
@@ -857,7 +811,7 @@ TEST_F(FleetRun, ASharedQueueWithTwoNodesIsAConflictAndSyncFollowsTheFirstProduc
 
 // ">> sync.log 2>&1": both streams into one file, through one handle; every
 // line arrives, the run's first line first and the summary last.
-TEST_F(FleetRun, SyncWithBothStreamsInOneLogKeepsEveryLineInOrder)
+TEST_F(WindowlessRun, SyncWithBothStreamsInOneLogKeepsEveryLineInOrder)
 {
     sample_like_workstation();
     error_file = output_file;
@@ -877,7 +831,7 @@ TEST_F(FleetRun, SyncWithBothStreamsInOneLogKeepsEveryLineInOrder)
     EXPECT_EQ(summary + log.substr(summary).find('\n', 1) + 1, log.size()) << "summary last";
 }
 
-TEST_F(FleetRun, UsageListsTheOptionsAndTheExitCodes)
+TEST_F(WindowlessRun, UsageListsTheOptionsAndTheExitCodes)
 {
     for (const char *option : {"-?", "/?", "-h"}) {
         SCOPED_TRACE(option);
