@@ -53,6 +53,16 @@ trap stop_all EXIT
 
 [ $headless = 1 ] && start_xvfb
 
+# The typical run is a workstation's first visit: without a display every
+# run starts from the bare sample, whose products lack queues; with one, a
+# run starts from what the last left.
+if [ $headless = 1 ] && [ -f "$prefix/.trellis-sample" ]; then
+  for key in 'HKLM\SOFTWARE\Quorvantis\Batch Service\Queues' 'HKLM\SOFTWARE\Quorvantis\trellis'; do
+    WINEPREFIX=$prefix WINEDEBUG=-all wine reg delete "$key" /reg:32 /f >/dev/null 2>&1
+  done
+  WINEPREFIX=$prefix wineserver -w
+  rm -f "$prefix/.trellis-sample"
+fi
 bash scripts/sample-workstation.sh "$prefix" "$build" x11 || exit 1
 export WINEPREFIX=$prefix
 start_sample_server

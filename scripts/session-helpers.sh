@@ -16,17 +16,22 @@ build_sample_binaries() {
     >/dev/null || { echo "$script: the build failed" >&2; return 1; }
 }
 
-# Starts Xvfb on the first free display and exports DISPLAY; its process id
-# is left in xvfb_pid.
+# Starts Xvfb on a free display and exports DISPLAY; its process id is left
+# in xvfb_pid. Xvfb picks the display itself (-displayfd), so that runs
+# started at the same moment never share one display.
 start_xvfb() {
-  local display=90
-  while [ -e "/tmp/.X$display-lock" ] || [ -e "/tmp/.X11-unix/X$display" ]; do
-    display=$((display + 1))
-  done
-  Xvfb ":$display" -screen 0 1024x768x24 -nolisten tcp >/dev/null 2>&1 &
+  local pipe_dir display=""
+  pipe_dir=$(mktemp -d)
+  mkfifo "$pipe_dir/display"
+  Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$pipe_dir/display" >/dev/null 2>&1 &
   xvfb_pid=$!
+  read -r -t 10 display <"$pipe_dir/display"
+  rm -rf "$pipe_dir"
+  if [ -z "$display" ]; then
+    echo "Xvfb did not start" >&2
+    return 1
+  fi
   export DISPLAY=:$display
-  for _ in $(seq 50); do [ -e "/tmp/.X11-unix/X$display" ] && break; sleep 0.1; done
 }
 
 # Starts a persistent wineserver for the sample prefix in WINEPREFIX and
