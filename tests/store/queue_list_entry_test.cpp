@@ -10,6 +10,7 @@
 #include "store/config_state.h"
 #include "store/queue_list_file.h"
 #include "tests/store/queue_list_example.h"
+#include "tests/support/last_error.h"
 #include "tests/support/scratch_registry.h"
 #include "tests/support/scripted_user.h"
 #include "tests/support/system_text.h"
@@ -278,6 +279,7 @@ TEST_F(QueueListEntryPoints, ControlFileHeldOpenIsNeverTakenForNoProject)
         control + " could not be opened: " + system_text(ERROR_SHARING_VIOLATION);
     {
         HeldOpen held(control);
+        poison_last_error();
         read_queue_list();
     }
     EXPECT_EQ(node_of(PRODUCT_CLASH, 0), "");

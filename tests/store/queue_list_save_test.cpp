@@ -18,6 +18,7 @@
 #include "store/config_state.h"
 #include "store/queue_list_side_files.h"
 #include "tests/store/queue_list_example.h"
+#include "tests/support/last_error.h"
 #include "tests/support/scripted_user.h"
 #include "tests/support/system_text.h"
 #include "tests/support/temp_dir.h"
@@ -171,6 +172,7 @@ TEST_F(QueueListSave, WriteFailingPartWayLeavesTheOldFileAndNoTemporary)
     std::string path = dir.write_file("queue.lst", OLD_CONTENT);
     Look look(path);
     system_calls.queue_list_write_step = write_half_then_fail;
+    poison_last_error();
     EXPECT_EQ(save_queue_list_file(path.c_str(), &look.seen, failure, sizeof failure), 0);
     EXPECT_EQ(read_file_bytes(path), OLD_CONTENT);
     EXPECT_EQ(names_in(dir.path()), std::vector<std::string>{"queue.lst"});
@@ -311,6 +313,7 @@ TEST_P(LockInTheWay, YoungOrHeldIsWaitedForAndNamedOlderThanAMinuteIsTakenOver)
     }
     Look look(path);
     system_calls.sleep = record_pause;
+    poison_last_error();
     int saved = save_queue_list_file(path.c_str(), &look.seen, failure, sizeof failure);
     std::string taken_by = c.taken_by;
     if (c.held) {
@@ -411,6 +414,7 @@ TEST_P(NotALock, UnderTheLocksNameIsReportedForWhatItIsAndKept)
         return;
     Look look(path);
     system_calls.sleep = record_pause;
+    poison_last_error();
     EXPECT_EQ(save_queue_list_file(path.c_str(), &look.seen, failure, sizeof failure), 0);
     if (held != INVALID_HANDLE_VALUE)
         CloseHandle(held);
