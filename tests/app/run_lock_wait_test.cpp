@@ -1,6 +1,8 @@
 // Taking the queues' lock when something is already under its name: another
 // run holding it, one that ended holding it, or an object that is not
 // trellis's lock.
+#include <windows.h>
+
 #include <sddl.h>
 
 #include <gtest/gtest.h>

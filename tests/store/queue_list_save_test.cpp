@@ -22,6 +22,7 @@
 #include "tests/support/scripted_user.h"
 #include "tests/support/system_text.h"
 #include "tests/support/temp_dir.h"
+#include "tests/support/wine_only.h"
 
 namespace {
 
@@ -649,10 +650,11 @@ TEST_F(QueueListSave, AttributesAndPermissionsOfTheOldFileAreKept)
     ASSERT_TRUE(SetFileAttributesA(path.c_str(), attributes));
     // Wine keeps a file's permissions as its Unix mode bits and gives a new
     // file read access for everyone: a DACL without that entry is one it
-    // keeps, and one a new file does not get by itself.
+    // keeps, and one a new file does not get by itself. Windows gives a new
+    // file the entries its directory passes on, and none for everyone.
     std::string given = dacl_text(path);
     size_t everyone = given.find(";;;WD)");
-    ASSERT_NE(everyone, std::string::npos) << given;
+    ASSERT_TRUE(wine_only(everyone != std::string::npos)) << given;
     size_t entry = given.rfind('(', everyone);
     std::string narrowed = given.substr(0, entry) + given.substr(everyone + strlen(";;;WD)"));
     ASSERT_TRUE(set_dacl(path, narrowed.c_str()));
