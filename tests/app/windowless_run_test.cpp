@@ -367,3 +367,30 @@ TEST_F(WindowlessRun, ApplyTriesASharedQueueOnceUnderItsFirstProduct)
     ASSERT_EQ(report.count, 1);
     EXPECT_STREQ(report.lines[0], "ZY_Clash\tZYreport\tcreated\tlocal batch queue");
 }
+
+// A queue made as asked that the batch service then refuses to start is not
+// in line: the run says so, and ends with 3.
+TEST_F(WindowlessRun, ApplyWhoseNewQueueCannotBeStartedIsNotDone)
+{
+    for (ProductCode code : {PRODUCT_CLASH, PRODUCT_MODEL, PRODUCT_PROJEC})
+        make_all_queues(code);
+    delete_key(std::string(QUEUE_KEY_PREFIX) + "ZYreport");
+    project.write_file("queue.lst",
+                       "[ZY_Clash Queues]\r\nnode=\r\n[ZY_Projec Queues]\r\nnode=\r\n");
+    set_dword(SETTINGS_KEY, "8:ZYreport:once", 5);
+    EXPECT_EQ(apply_missing_queues(&sync_report), EXIT_QUEUES_NOT_CREATED);
+    ASSERT_EQ(sync_report.count, 1);
+    EXPECT_STREQ(sync_report.lines[0], "ZY_Clash\tZYreport\tcreated\tlocal batch queue");
+    ASSERT_GE(sync_report.note_count, 2);
+    EXPECT_EQ(std::string(sync_report.notes[sync_report.note_count - 2])
+                  .rfind("ZYreport: created, but it could not be put in service: enabled and not "
+                         "started (status 5: ",
+                         0),
+              0u)
+        << sync_report.notes[sync_report.note_count - 2];
+    EXPECT_STREQ(sync_report.notes[sync_report.note_count - 1],
+                 "summary: 1 created, 0 replaced, 0 put in service, 0 not done, 0 in conflict; "
+                 "not all done");
+    EXPECT_EQ(sync_report.event, EVENT_RUN_NOT_DONE);
+    EXPECT_TRUE(queue_key_exists("ZYreport"));
+}
