@@ -216,6 +216,16 @@ const size_t MOST_PAUSES = QUEUE_LIST_WHOLE_WAIT_MS / QUEUE_LIST_RECHECK_MS;
 
 const WholeCase WHOLE_CASES[] = {
     {"written an hour ago: one look", true, FULL, HOUR_MS, {}, 0, QUEUE_LIST_READ, FULL, ""},
+    {"written three seconds ago: one look", true, FULL, 3000, {}, 0, QUEUE_LIST_READ, FULL, ""},
+    {"written a second ago: a second look agrees",
+     true,
+     FULL,
+     1000,
+     {},
+     1,
+     QUEUE_LIST_READ,
+     FULL,
+     ""},
     {"no file: absent at once", false, "", 0, {}, 0, QUEUE_LIST_ABSENT, "", ""},
     {"written a moment ago and left alone: a second look agrees",
      true,
