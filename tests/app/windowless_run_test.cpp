@@ -394,3 +394,40 @@ TEST_F(WindowlessRun, ApplyWhoseNewQueueCannotBeStartedIsNotDone)
     EXPECT_EQ(sync_report.event, EVENT_RUN_NOT_DONE);
     EXPECT_TRUE(queue_key_exists("ZYreport"));
 }
+
+// A replacement whose old queue the batch service will not remove: when its
+// waiting jobs were purged first, the queue is worse than before and the run
+// an error; when the purge was refused too, nothing was lost and the run is
+// only not done. ZYreport is replaced, the other queues are created.
+TEST_F(WindowlessRun, SyncWhoseOldQueueIsNotRemovedIsAnErrorOnlyWhenItsJobsAreGone)
+{
+    const struct {
+        const char *what;
+        std::vector<const char *> refused;  // the calls for ZYreport the batch service refuses
+        RunEventKind event;
+    } cases[] = {
+        {"the removal refused", {"7:ZYreport:once"}, EVENT_RUN_FAILED},
+        {"the purge and the removal refused",
+         {"6:ZYreport:once", "7:ZYreport:once"},
+         EVENT_RUN_NOT_DONE},
+    };
+    project.write_file("queue.lst", QUEUE_LIST);
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        for (const char *queue : {"ZYreport", "ZYclash_checker"})
+            delete_key(std::string(QUEUE_KEY_PREFIX) + queue);
+        make_queue("ZYreport", "ZYreport@SRV1");
+        for (const char *call : c.refused)
+            set_dword(SETTINGS_KEY, call, 5);
+        EXPECT_EQ(sync_queues(&sync_report), EXIT_QUEUES_NOT_CREATED);
+        bool left = false;
+        for (int i = 0; i < sync_report.count; i++)
+            left =
+                left ||
+                std::string(sync_report.lines[i]).rfind("ZY_Clash\tZYreport\tnot replaced\t", 0) ==
+                    0;
+        EXPECT_TRUE(left);
+        EXPECT_TRUE(queue_key_exists("ZYclash_checker"));
+        EXPECT_EQ(sync_report.event, c.event);
+    }
+}
