@@ -431,3 +431,30 @@ TEST_F(WindowlessRun, SyncWhoseOldQueueIsNotRemovedIsAnErrorOnlyWhenItsJobsAreGo
         EXPECT_EQ(sync_report.event, c.event);
     }
 }
+
+// A disabled queue that queue.lst does not ask for is put in service and
+// still left as it is: the workstation is not in line after it.
+TEST_F(WindowlessRun, SyncPutsInServiceAQueueItLeavesAndIsNotInLine)
+{
+    project.write_file("queue.lst",
+                       "[ZY_Model Queues]\r\nnode=PLOTSRV\r\n[ZY_Clash Queues]\r\n"
+                       "node=\r\n[ZY_Projec Queues]\r\nnode=\r\nZYarchival=ARCH1\r\n");
+    delete_key(std::string(QUEUE_KEY_PREFIX) + "ZYmodel_builder");
+    ASSERT_EQ(sync_queues(&sync_report), EXIT_DONE);
+    project.write_file("queue.lst",
+                       "[ZY_Model Queues]\r\nnode=PLOTSRV\r\n[ZY_Clash Queues]\r\nnode=\r\n");
+    set_dword(std::string(QUEUE_KEY_PREFIX) + "ZYarchival", "Enabled", 0);
+
+    EXPECT_EQ(sync_queues(&sync_report), EXIT_QUEUES_NOT_CREATED);
+    ASSERT_EQ(sync_report.count, 1);
+    std::string row = sync_report.lines[0];
+    EXPECT_EQ(row.rfind("ZY_Projec\tZYarchival\tput in service\t", 0), 0u) << row;
+    EXPECT_NE(row.find("; it was disabled; not replaced: queue.lst does not name its product "
+                       "ZY_Projec"),
+              std::string::npos)
+        << row;
+    EXPECT_STREQ(sync_report.notes[sync_report.note_count - 1],
+                 "summary: 0 created, 0 replaced, 1 put in service, 0 not done, 0 in conflict; "
+                 "the workstation is not in line");
+    EXPECT_EQ(sync_report.event, EVENT_RUN_NOT_DONE);
+}
