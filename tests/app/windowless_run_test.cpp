@@ -458,3 +458,17 @@ TEST_F(WindowlessRun, SyncPutsInServiceAQueueItLeavesAndIsNotInLine)
                  "the workstation is not in line");
     EXPECT_EQ(sync_report.event, EVENT_RUN_NOT_DONE);
 }
+
+// -apply makes each missing queue with the node queue.lst gives that queue,
+// not its product's first one.
+TEST_F(WindowlessRun, ApplyMakesAMissingQueueWithItsOwnNode)
+{
+    project.write_file("queue.lst", QUEUE_LIST);
+    EXPECT_EQ(apply_missing_queues(&sync_report), EXIT_DONE);
+    bool found = false;
+    for (int i = 0; i < sync_report.count; i++)
+        found = found || std::string(sync_report.lines[i]) ==
+                             "ZY_Clash\tZYclash_checker\tcreated\tpipe "
+                             "queue to SRV9";
+    EXPECT_TRUE(found);
+}
