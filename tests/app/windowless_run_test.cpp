@@ -432,8 +432,9 @@ TEST_F(WindowlessRun, SyncWhoseOldQueueIsNotRemovedIsAnErrorOnlyWhenItsJobsAreGo
     }
 }
 
-// A disabled queue that queue.lst does not ask for is put in service and
-// still left as it is: the workstation is not in line after it.
+// A queue that queue.lst does not ask for is left as it is; a disabled one
+// is put in service and still left: the workstation is not in line after
+// either, and neither run is an error.
 TEST_F(WindowlessRun, SyncPutsInServiceAQueueItLeavesAndIsNotInLine)
 {
     project.write_file("queue.lst",
@@ -443,6 +444,13 @@ TEST_F(WindowlessRun, SyncPutsInServiceAQueueItLeavesAndIsNotInLine)
     ASSERT_EQ(sync_queues(&sync_report), EXIT_DONE);
     project.write_file("queue.lst",
                        "[ZY_Model Queues]\r\nnode=PLOTSRV\r\n[ZY_Clash Queues]\r\nnode=\r\n");
+    EXPECT_EQ(sync_queues(&sync_report), EXIT_QUEUES_NOT_CREATED);
+    ASSERT_EQ(sync_report.count, 1);
+    EXPECT_EQ(std::string(sync_report.lines[0]).rfind("ZY_Projec\tZYarchival\tnot replaced\t", 0),
+              0u)
+        << sync_report.lines[0];
+    EXPECT_EQ(sync_report.event, EVENT_RUN_NOT_DONE);
+
     set_dword(std::string(QUEUE_KEY_PREFIX) + "ZYarchival", "Enabled", 0);
 
     EXPECT_EQ(sync_queues(&sync_report), EXIT_QUEUES_NOT_CREATED);
