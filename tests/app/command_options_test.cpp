@@ -90,13 +90,17 @@ TEST(CommandOptions, QuietOnlyForExactlyDashQTheOthersAsTheRuntimeSplitsWords)
         {"\"-list\"x y", RUN_NOT_AN_OPTION},
         {"-lst now", RUN_NOT_AN_OPTION},
         // Dashes for the hyphen: the ANSI code page's en and em dash, UTF-8's
-        // en dash, hyphen and minus sign.
+        // en dash, hyphen, horizontal bar and minus sign; and the signs
+        // beside them, which are none.
         {"\x96sync", RUN_NOT_AN_OPTION},
         {"\x97list", RUN_NOT_AN_OPTION},
         {"\xE2\x80\x93sync", RUN_NOT_AN_OPTION},
         {"\xE2\x80\x90list", RUN_NOT_AN_OPTION},
         {"\xE2\x88\x92sync", RUN_NOT_AN_OPTION},
-        {"\xE2\x80\x98list", RUN_DIALOG},  // a quotation mark, not a dash
+        {"\xE2\x80\x95list", RUN_NOT_AN_OPTION},  // the horizontal bar, the last of the dashes
+        {"\xE2\x80\x96list", RUN_DIALOG},         // a double vertical line
+        {"\xE2\x88\x93sync", RUN_DIALOG},         // the minus-or-plus sign
+        {"\xE2\x80\x98list", RUN_DIALOG},         // a quotation mark, not a dash
         {"\xE2\x80", RUN_DIALOG},
     };
     for (const auto &c : cases) {

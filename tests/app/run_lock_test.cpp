@@ -7,6 +7,8 @@
 
 #include <string>
 
+#include "tests/support/wine_only.h"
+
 namespace {
 
 bool is_sid(PSID sid, WELL_KNOWN_SID_TYPE type)
@@ -47,9 +49,10 @@ TEST(RunLock, OwnedByTheAdministratorsAndOpenOnlyToThemAndSystem)
         ASSERT_TRUE(GetAce(dacl, i, (void **)&ace));
         ASSERT_EQ(ace->Header.AceType, ACCESS_ALLOWED_ACE_TYPE);
         PSID trustee = &ace->SidStart;
-        // Windows may keep GENERIC_ALL as given or map it to the mutex's
-        // own rights.
-        EXPECT_TRUE(ace->Mask == GENERIC_ALL || ace->Mask == MUTEX_ALL_ACCESS) << ace->Mask;
+        // Windows maps GENERIC_ALL to the mutex's own rights when it makes
+        // the mutex; Wine keeps it as given.
+        EXPECT_TRUE(ace->Mask == MUTEX_ALL_ACCESS || wine_only(ace->Mask == GENERIC_ALL))
+            << ace->Mask;
         if (is_sid(trustee, WinLocalSystemSid))
             trustees += "SY ";
         else if (is_sid(trustee, WinBuiltinAdministratorsSid))

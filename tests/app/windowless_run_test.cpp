@@ -377,3 +377,116 @@ TEST_F(WindowlessRun, ApplyTriesASharedQueueOnceUnderItsFirstProduct)
     ASSERT_EQ(report.row_count, 1);
     EXPECT_STREQ(report.rows[0], "ZY_Clash\tZYreport\tcreated\tlocal batch queue");
 }
+
+// A queue made as asked that the batch service then refuses to start is not
+// in line: the run says so, and ends with 3.
+TEST_F(WindowlessRun, ApplyWhoseNewQueueCannotBeStartedIsNotDone)
+{
+    for (ProductCode code : {PRODUCT_CLASH, PRODUCT_MODEL, PRODUCT_PROJEC})
+        make_all_queues(code);
+    delete_key(std::string(QUEUE_KEY_PREFIX) + "ZYreport");
+    project.write_file("queue.lst",
+                       "[ZY_Clash Queues]\r\nnode=\r\n[ZY_Projec Queues]\r\nnode=\r\n");
+    set_dword(SETTINGS_KEY, "8:ZYreport:once", 5);
+    EXPECT_EQ(apply_missing_queues(&sync_report), EXIT_QUEUES_NOT_CREATED);
+    ASSERT_EQ(sync_report.count, 1);
+    EXPECT_STREQ(sync_report.lines[0], "ZY_Clash\tZYreport\tcreated\tlocal batch queue");
+    ASSERT_GE(sync_report.note_count, 2);
+    EXPECT_EQ(std::string(sync_report.notes[sync_report.note_count - 2])
+                  .rfind("ZYreport: created, but it could not be put in service: enabled and not "
+                         "started (status 5: ",
+                         0),
+              0u)
+        << sync_report.notes[sync_report.note_count - 2];
+    EXPECT_STREQ(sync_report.notes[sync_report.note_count - 1],
+                 "summary: 1 created, 0 replaced, 0 put in service, 0 not done, 0 in conflict; "
+                 "not all done");
+    EXPECT_EQ(sync_report.event, EVENT_RUN_NOT_DONE);
+    EXPECT_TRUE(queue_key_exists("ZYreport"));
+}
+
+// A replacement whose old queue the batch service will not remove: when its
+// waiting jobs were purged first, the queue is worse than before and the run
+// an error; when the purge was refused too, nothing was lost and the run is
+// only not done. ZYreport is replaced, the other queues are created.
+TEST_F(WindowlessRun, SyncWhoseOldQueueIsNotRemovedIsAnErrorOnlyWhenItsJobsAreGone)
+{
+    const struct {
+        const char *what;
+        std::vector<const char *> refused;  // the calls for ZYreport the batch service refuses
+        RunEventKind event;
+    } cases[] = {
+        {"the removal refused", {"7:ZYreport:once"}, EVENT_RUN_FAILED},
+        {"the purge and the removal refused",
+         {"6:ZYreport:once", "7:ZYreport:once"},
+         EVENT_RUN_NOT_DONE},
+    };
+    project.write_file("queue.lst", QUEUE_LIST);
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        for (const char *queue : {"ZYreport", "ZYclash_checker"})
+            delete_key(std::string(QUEUE_KEY_PREFIX) + queue);
+        make_queue("ZYreport", "ZYreport@SRV1");
+        for (const char *call : c.refused)
+            set_dword(SETTINGS_KEY, call, 5);
+        EXPECT_EQ(sync_queues(&sync_report), EXIT_QUEUES_NOT_CREATED);
+        bool left = false;
+        for (int i = 0; i < sync_report.count; i++)
+            left =
+                left ||
+                std::string(sync_report.lines[i]).rfind("ZY_Clash\tZYreport\tnot replaced\t", 0) ==
+                    0;
+        EXPECT_TRUE(left);
+        EXPECT_TRUE(queue_key_exists("ZYclash_checker"));
+        EXPECT_EQ(sync_report.event, c.event);
+    }
+}
+
+// A queue that queue.lst does not ask for is left as it is; a disabled one
+// is put in service and still left: the workstation is not in line after
+// either, and neither run is an error.
+TEST_F(WindowlessRun, SyncPutsInServiceAQueueItLeavesAndIsNotInLine)
+{
+    project.write_file("queue.lst",
+                       "[ZY_Model Queues]\r\nnode=PLOTSRV\r\n[ZY_Clash Queues]\r\n"
+                       "node=\r\n[ZY_Projec Queues]\r\nnode=\r\nZYarchival=ARCH1\r\n");
+    delete_key(std::string(QUEUE_KEY_PREFIX) + "ZYmodel_builder");
+    ASSERT_EQ(sync_queues(&sync_report), EXIT_DONE);
+    project.write_file("queue.lst",
+                       "[ZY_Model Queues]\r\nnode=PLOTSRV\r\n[ZY_Clash Queues]\r\nnode=\r\n");
+    EXPECT_EQ(sync_queues(&sync_report), EXIT_QUEUES_NOT_CREATED);
+    ASSERT_EQ(sync_report.count, 1);
+    EXPECT_EQ(std::string(sync_report.lines[0]).rfind("ZY_Projec\tZYarchival\tnot replaced\t", 0),
+              0u)
+        << sync_report.lines[0];
+    EXPECT_EQ(sync_report.event, EVENT_RUN_NOT_DONE);
+
+    set_dword(std::string(QUEUE_KEY_PREFIX) + "ZYarchival", "Enabled", 0);
+
+    EXPECT_EQ(sync_queues(&sync_report), EXIT_QUEUES_NOT_CREATED);
+    ASSERT_EQ(sync_report.count, 1);
+    std::string row = sync_report.lines[0];
+    EXPECT_EQ(row.rfind("ZY_Projec\tZYarchival\tput in service\t", 0), 0u) << row;
+    EXPECT_NE(row.find("; it was disabled; not replaced: queue.lst does not name its product "
+                       "ZY_Projec"),
+              std::string::npos)
+        << row;
+    EXPECT_STREQ(sync_report.notes[sync_report.note_count - 1],
+                 "summary: 0 created, 0 replaced, 1 put in service, 0 not done, 0 in conflict; "
+                 "the workstation is not in line");
+    EXPECT_EQ(sync_report.event, EVENT_RUN_NOT_DONE);
+}
+
+// -apply makes each missing queue with the node queue.lst gives that queue,
+// not its product's first one.
+TEST_F(WindowlessRun, ApplyMakesAMissingQueueWithItsOwnNode)
+{
+    project.write_file("queue.lst", QUEUE_LIST);
+    EXPECT_EQ(apply_missing_queues(&sync_report), EXIT_DONE);
+    bool found = false;
+    for (int i = 0; i < sync_report.count; i++)
+        found = found || std::string(sync_report.lines[i]) ==
+                             "ZY_Clash\tZYclash_checker\tcreated\tpipe "
+                             "queue to SRV9";
+    EXPECT_TRUE(found);
+}

@@ -50,6 +50,15 @@ ReplacementRecord pipe_record()
     return record;
 }
 
+// As pipe_record, but the batch service had not said whether the old
+// queue was started.
+ReplacementRecord pipe_record_started_not_said()
+{
+    ReplacementRecord record = pipe_record();
+    record.old.started_state = SWITCH_NOT_GIVEN;
+    return record;
+}
+
 // ZYplot_model was to become a local batch queue; it was one with another
 // interpreter.
 ReplacementRecord local_record()
@@ -194,6 +203,15 @@ INSTANTIATE_TEST_SUITE_P(
                        ", had not been removed yet; it is put back in service (disabled and "
                        "started as it was), and the jobs that were waiting in it may have been "
                        "removed. It was to become " +
+                       PIPE_NEW + ".",
+                   false, 1, 0},
+        FinishCase{"OldQueueThereItsStateNotAllSaid", pipe_record_started_not_said,
+                   [] { know_queue(QUEUE_KIND_PIPE, "ZYplot_model@old", SWITCH_OFF, SWITCH_OFF); },
+                   Trace{"12 ZYplot_model", "12 ZYplot_model", "8 ZYplot_model"},
+                   "not replaced: the old queue, " + PIPE_OLD +
+                       ", had not been removed yet; it is put back in service (disabled and "
+                       "started; the batch service had not said how it was), and the jobs that "
+                       "were waiting in it may have been removed. It was to become " +
                        PIPE_NEW + ".",
                    false, 1, 0},
         FinishCase{

@@ -14,6 +14,7 @@
 #include "common/system_calls.h"
 #include "store/config_state.h"
 #include "tests/store/queue_list_example.h"
+#include "tests/support/last_error.h"
 #include "tests/support/scratch_registry.h"
 #include "tests/support/scripted_user.h"
 #include "tests/support/system_text.h"
@@ -281,6 +282,7 @@ TEST_F(QueueListFile, ControlFileHeldOpenIsNeverTakenForNoProject)
         control + " could not be opened: " + system_text(ERROR_SHARING_VIOLATION);
     {
         HeldOpen held(control);
+        poison_last_error();
         read_queue_list();
     }
     EXPECT_EQ(node_of(PRODUCT_CLASH, 0), "");

@@ -16,6 +16,7 @@
 #include "common/system_calls.h"
 #include "store/project_mount.h"
 #include "tests/store/velmora2_probe/velmora2_probe.h"
+#include "tests/support/last_error.h"
 #include "tests/support/scratch_registry.h"
 #include "tests/support/scripted_user.h"
 #include "tests/support/system_text.h"
@@ -257,6 +258,7 @@ TEST_F(LocateQueueList, ConfiguredButUnreachableCannotBeKnown)
                                   : INVALID_HANDLE_VALUE;
         ASSERT_EQ(held != INVALID_HANDLE_VALUE, c.held_open);
         size_t boxes_before = scripted_user_boxes().size();
+        poison_last_error();
         Location got = locate();
         if (held != INVALID_HANDLE_VALUE)
             CloseHandle(held);

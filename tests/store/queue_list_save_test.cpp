@@ -18,9 +18,11 @@
 #include "store/config_state.h"
 #include "store/queue_list_side_files.h"
 #include "tests/store/queue_list_example.h"
+#include "tests/support/last_error.h"
 #include "tests/support/scripted_user.h"
 #include "tests/support/system_text.h"
 #include "tests/support/temp_dir.h"
+#include "tests/support/wine_only.h"
 
 namespace {
 
@@ -171,6 +173,7 @@ TEST_F(QueueListSave, WriteFailingPartWayLeavesTheOldFileAndNoTemporary)
     std::string path = dir.write_file("queue.lst", OLD_CONTENT);
     Look look(path);
     system_calls.queue_list_write_step = write_half_then_fail;
+    poison_last_error();
     EXPECT_EQ(save_queue_list_file(path.c_str(), &look.seen, failure, sizeof failure), 0);
     EXPECT_EQ(read_file_bytes(path), OLD_CONTENT);
     EXPECT_EQ(names_in(dir.path()), std::vector<std::string>{"queue.lst"});
@@ -311,6 +314,7 @@ TEST_P(LockInTheWay, YoungOrHeldIsWaitedForAndNamedOlderThanAMinuteIsTakenOver)
     }
     Look look(path);
     system_calls.sleep = record_pause;
+    poison_last_error();
     int saved = save_queue_list_file(path.c_str(), &look.seen, failure, sizeof failure);
     std::string taken_by = c.taken_by;
     if (c.held) {
@@ -411,6 +415,7 @@ TEST_P(NotALock, UnderTheLocksNameIsReportedForWhatItIsAndKept)
         return;
     Look look(path);
     system_calls.sleep = record_pause;
+    poison_last_error();
     EXPECT_EQ(save_queue_list_file(path.c_str(), &look.seen, failure, sizeof failure), 0);
     if (held != INVALID_HANDLE_VALUE)
         CloseHandle(held);
@@ -645,10 +650,11 @@ TEST_F(QueueListSave, AttributesAndPermissionsOfTheOldFileAreKept)
     ASSERT_TRUE(SetFileAttributesA(path.c_str(), attributes));
     // Wine keeps a file's permissions as its Unix mode bits and gives a new
     // file read access for everyone: a DACL without that entry is one it
-    // keeps, and one a new file does not get by itself.
+    // keeps, and one a new file does not get by itself. Windows gives a new
+    // file the entries its directory passes on, and none for everyone.
     std::string given = dacl_text(path);
     size_t everyone = given.find(";;;WD)");
-    ASSERT_NE(everyone, std::string::npos) << given;
+    ASSERT_TRUE(wine_only(everyone != std::string::npos)) << given;
     size_t entry = given.rfind('(', everyone);
     std::string narrowed = given.substr(0, entry) + given.substr(everyone + strlen(";;;WD)"));
     ASSERT_TRUE(set_dacl(path, narrowed.c_str()));

@@ -17,6 +17,7 @@
 #include "store/queue_list_bytes.h"
 #include "store/queue_list_file.h"
 #include "store/queue_list_snapshot.h"
+#include "tests/support/last_error.h"
 #include "tests/support/scratch_registry.h"
 #include "tests/support/scripted_user.h"
 #include "tests/support/system_text.h"
@@ -164,6 +165,7 @@ TEST(QueueListReach, ALookSaysWhatCouldNotBeReached)
     for (const auto &c : cases) {
         SCOPED_TRACE(c.what);
         QueueListSnapshot look = {};
+        poison_last_error();
         take_queue_list_snapshot(c.path.c_str(), &look, nullptr);
         EXPECT_EQ(look.found, c.found);
         EXPECT_EQ(std::string(look.reason).substr(0, c.reason.size()), c.reason) << look.reason;
@@ -214,6 +216,16 @@ const size_t MOST_PAUSES = QUEUE_LIST_WHOLE_WAIT_MS / QUEUE_LIST_RECHECK_MS;
 
 const WholeCase WHOLE_CASES[] = {
     {"written an hour ago: one look", true, FULL, HOUR_MS, {}, 0, QUEUE_LIST_READ, FULL, ""},
+    {"written three seconds ago: one look", true, FULL, 3000, {}, 0, QUEUE_LIST_READ, FULL, ""},
+    {"written a second ago: a second look agrees",
+     true,
+     FULL,
+     1000,
+     {},
+     1,
+     QUEUE_LIST_READ,
+     FULL,
+     ""},
     {"no file: absent at once", false, "", 0, {}, 0, QUEUE_LIST_ABSENT, "", ""},
     {"written a moment ago and left alone: a second look agrees",
      true,
@@ -239,6 +251,15 @@ const WholeCase WHOLE_CASES[] = {
      0,
      {{WRITE, FULL, 0}},
      2,
+     QUEUE_LIST_READ,
+     FULL,
+     ""},
+    {"rewritten with the same bytes between two looks: looked at until two looks agree",
+     true,
+     HALF,
+     0,
+     {{WRITE, HALF, 0}, {WRITE, FULL, 0}},
+     3,
      QUEUE_LIST_READ,
      FULL,
      ""},
@@ -343,6 +364,7 @@ TEST_P(QueueListWholeRead, KeepsOnlyALookThatMetNoWriter)
     transfer_queue_config(CONFIG_LOAD, PRODUCT_ALL, nullptr, nullptr);
     QueueListSnapshot look = {};
     QueueListSplitter splitter;
+    poison_last_error();
     take_whole_queue_list_snapshot(path.c_str(), &look, &splitter);
     finish_queue_list_bytes(&splitter);
 
@@ -499,6 +521,7 @@ TEST_F(QueueListReaderText, SaveAsksWhenTheDirectoryWasOutOfReachAtTheRead)
 {
     std::string later = dir.path() + "later\\";
     set_string("SOFTWARE\\QUORVANTIS\\ZY_SHELL\\06.00", "ControlFile", later + "project.ctl");
+    poison_last_error();
     read_queue_list();
     ASSERT_EQ(queue_list_seen.found, QUEUE_LIST_UNREADABLE);
     std::string reason = queue_list_seen.reason;
