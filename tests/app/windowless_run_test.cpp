@@ -389,8 +389,8 @@ TEST_F(WindowlessRun, ApplyWhoseNewQueueCannotBeStartedIsNotDone)
                        "[ZY_Clash Queues]\r\nnode=\r\n[ZY_Projec Queues]\r\nnode=\r\n");
     set_dword(SETTINGS_KEY, "8:ZYreport:once", 5);
     EXPECT_EQ(apply_missing_queues(&sync_report), EXIT_QUEUES_NOT_CREATED);
-    ASSERT_EQ(sync_report.count, 1);
-    EXPECT_STREQ(sync_report.lines[0], "ZY_Clash\tZYreport\tcreated\tlocal batch queue");
+    ASSERT_EQ(sync_report.row_count, 1);
+    EXPECT_STREQ(sync_report.rows[0], "ZY_Clash\tZYreport\tcreated\tlocal batch queue");
     ASSERT_GE(sync_report.note_count, 2);
     EXPECT_EQ(std::string(sync_report.notes[sync_report.note_count - 2])
                   .rfind("ZYreport: created, but it could not be put in service: enabled and not "
@@ -431,10 +431,10 @@ TEST_F(WindowlessRun, SyncWhoseOldQueueIsNotRemovedIsAnErrorOnlyWhenItsJobsAreGo
             set_dword(SETTINGS_KEY, call, 5);
         EXPECT_EQ(sync_queues(&sync_report), EXIT_QUEUES_NOT_CREATED);
         bool left = false;
-        for (int i = 0; i < sync_report.count; i++)
+        for (int i = 0; i < sync_report.row_count; i++)
             left =
                 left ||
-                std::string(sync_report.lines[i]).rfind("ZY_Clash\tZYreport\tnot replaced\t", 0) ==
+                std::string(sync_report.rows[i]).rfind("ZY_Clash\tZYreport\tnot replaced\t", 0) ==
                     0;
         EXPECT_TRUE(left);
         EXPECT_TRUE(queue_key_exists("ZYclash_checker"));
@@ -455,17 +455,17 @@ TEST_F(WindowlessRun, SyncPutsInServiceAQueueItLeavesAndIsNotInLine)
     project.write_file("queue.lst",
                        "[ZY_Model Queues]\r\nnode=PLOTSRV\r\n[ZY_Clash Queues]\r\nnode=\r\n");
     EXPECT_EQ(sync_queues(&sync_report), EXIT_QUEUES_NOT_CREATED);
-    ASSERT_EQ(sync_report.count, 1);
-    EXPECT_EQ(std::string(sync_report.lines[0]).rfind("ZY_Projec\tZYarchival\tnot replaced\t", 0),
+    ASSERT_EQ(sync_report.row_count, 1);
+    EXPECT_EQ(std::string(sync_report.rows[0]).rfind("ZY_Projec\tZYarchival\tnot replaced\t", 0),
               0u)
-        << sync_report.lines[0];
+        << sync_report.rows[0];
     EXPECT_EQ(sync_report.event, EVENT_RUN_NOT_DONE);
 
     set_dword(std::string(QUEUE_KEY_PREFIX) + "ZYarchival", "Enabled", 0);
 
     EXPECT_EQ(sync_queues(&sync_report), EXIT_QUEUES_NOT_CREATED);
-    ASSERT_EQ(sync_report.count, 1);
-    std::string row = sync_report.lines[0];
+    ASSERT_EQ(sync_report.row_count, 1);
+    std::string row = sync_report.rows[0];
     EXPECT_EQ(row.rfind("ZY_Projec\tZYarchival\tput in service\t", 0), 0u) << row;
     EXPECT_NE(row.find("; it was disabled; not replaced: queue.lst does not name its product "
                        "ZY_Projec"),
@@ -484,8 +484,8 @@ TEST_F(WindowlessRun, ApplyMakesAMissingQueueWithItsOwnNode)
     project.write_file("queue.lst", QUEUE_LIST);
     EXPECT_EQ(apply_missing_queues(&sync_report), EXIT_DONE);
     bool found = false;
-    for (int i = 0; i < sync_report.count; i++)
-        found = found || std::string(sync_report.lines[i]) ==
+    for (int i = 0; i < sync_report.row_count; i++)
+        found = found || std::string(sync_report.rows[i]) ==
                              "ZY_Clash\tZYclash_checker\tcreated\tpipe "
                              "queue to SRV9";
     EXPECT_TRUE(found);
