@@ -294,7 +294,11 @@ void WorkstationTest::expect_exit(DWORD code, const char *file, int line)
     while (!wait_program_exit(&run, 5, &exit_code)) {
         for (HWND window : visible_windows(user.process_id)) {
             std::string caption = window_caption(window);
-            if (is_message_box(window)) {
+            bool box = is_message_box(window);
+            // A window the program closed while it was read is not one it left open.
+            if (!IsWindow(window) || !IsWindowVisible(window))
+                continue;
+            if (box) {
                 ADD_FAILURE_AT(file, line) << "box open instead of the end: \"" << caption
                                            << "\": \"" << message_box_text(window) << "\"";
                 return;

@@ -43,12 +43,20 @@ if [ -n "$source_key" ] && [ "${TRELLIS_REBUILD_RELEASE:-0}" != 1 ] &&
   fi
 fi
 
-# The tree outside the source tree from the last run goes with it.
+# The tree outside the source tree from the last run goes with it, and so
+# does every such tree whose work directory no longer points at it (its
+# checkout removed): each names its work directory in made-for, written
+# only once the work directory's link is there.
 [ -L "$work/second" ] && rm -rf "$(readlink "$work/second")"
+for left in /tmp/trellis-release-*; do
+  [ -f "$left/made-for" ] || continue
+  [ "$(readlink "$(cat "$left/made-for")/second" 2>/dev/null)" = "$left" ] || rm -rf "$left"
+done
 rm -rf "$work"
 mkdir -p "$work"
 outside=$(mktemp -d /tmp/trellis-release-XXXXXX)
 ln -s "$outside" "$work/second"
+echo "$work" >"$outside/made-for"
 trees=("$work/first" "$outside/build-tree-with-a-longer-name")
 
 for tree in "${trees[@]}"; do
