@@ -46,7 +46,11 @@ if run_build windows; then
   bash scripts/wine-prefix.sh "$prefix"
   export WINEPREFIX=$prefix WINEDEBUG=-all
   setsid wineserver -p </dev/null >/dev/null 2>&1 &
-  trap 'WINEPREFIX=$prefix wineserver -k 2>/dev/null' EXIT
+  # The end-to-end tests' further prefixes (e2e-prefix-server.sh) are ended
+  # by ctest's fixtures; a run that is stopped ends their servers here.
+  trap 'for p in "$prefix" "$prefix"-e2e-*; do
+          [ -d "$p" ] && WINEPREFIX=$p wineserver -k 2>/dev/null
+        done' EXIT
   # The first program after the server starts brings up Wine's own services;
   # test programs that start together with it can hang.
   wine cmd.exe /c exit 0
