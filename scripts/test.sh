@@ -40,15 +40,17 @@ summary_of() {
   grep -E '^[0-9]+% tests passed' "$1" | tail -n 1
 }
 
-# Windows build, tested under Wine with one persistent wineserver.
+# Windows build, tested under Wine in the test prefix, with its persistent
+# wineserver started here (those of the further prefixes by ctest's fixtures).
 if run_build windows; then
   prefix=$root/build/windows/wineprefix
   bash scripts/wine-prefix.sh "$prefix"
   export WINEPREFIX=$prefix WINEDEBUG=-all
   setsid wineserver -p </dev/null >/dev/null 2>&1 &
-  # The end-to-end tests' further prefixes (e2e-prefix-server.sh) are ended
-  # by ctest's fixtures; a run that is stopped ends their servers here.
-  trap 'for p in "$prefix" "$prefix"-e2e-*; do
+  # The servers of the build tree's other shared prefixes (the end-to-end
+  # tests' further machines, the 64-bit one) are ended by ctest's fixtures;
+  # those of a run that is stopped are ended here.
+  trap 'for p in "$prefix" "$prefix"-*; do
           [ -d "$p" ] && WINEPREFIX=$p wineserver -k 2>/dev/null
         done' EXIT
   # The first program after the server starts brings up Wine's own services;
