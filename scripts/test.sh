@@ -47,10 +47,11 @@ if run_build windows; then
   bash scripts/wine-prefix.sh "$prefix"
   export WINEPREFIX=$prefix WINEDEBUG=-all
   setsid wineserver -p </dev/null >/dev/null 2>&1 &
-  # The servers of the build tree's other shared prefixes (the end-to-end
-  # tests' further machines, the 64-bit one) are ended by ctest's fixtures;
-  # those of a run that is stopped are ended here.
-  trap 'for p in "$prefix" "$prefix"-*; do
+  # The servers of the build tree's other prefixes (the end-to-end tests'
+  # further machines, the 64-bit one, the tests' own) are ended by ctest's
+  # fixtures and by those tests; those of a run that is stopped are ended here.
+  trap 'for p in "$prefix" "$prefix"-* "$root"/build/windows/*/wineprefix \
+                 "$root"/build/windows/*/*/wineprefix; do
           [ -d "$p" ] && WINEPREFIX=$p wineserver -k 2>/dev/null
         done' EXIT
   # The first program after the server starts brings up Wine's own services;
