@@ -62,6 +62,18 @@ endfunction()
 set(TRELLIS_DESKTOP_FIXTURE test_desktop)
 set(TRELLIS_DESKTOP_LOCK desktop)
 
+# The end-to-end programs run on three machines at once: the test prefix and
+# the further 32-bit prefixes build/windows/wineprefix-e2e-<name>, each with
+# its wineserver and desktop (fixture e2e_prefix_<name>, tests/CMakeLists.txt).
+# What a program holds on one machine, the suite's keys in HKLM, the desktop,
+# the queues' lock (a named mutex of the wineserver), no other machine sees,
+# so the locks of a further prefix are its own: <lock>_e2e_<name>.
+set(TRELLIS_E2E_PREFIXES b c)
+function(trellis_e2e_prefix name prefix_var fixture_var)
+  set(${prefix_var} ${CMAKE_BINARY_DIR}/wineprefix-e2e-${name} PARENT_SCOPE)
+  set(${fixture_var} e2e_prefix_${name} PARENT_SCOPE)
+endfunction()
+
 # The binaries that the end-to-end programs start, as their environment
 # names them (tests/e2e/, and its 64-bit run).
 set(TRELLIS_E2E_BINARIES

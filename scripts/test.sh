@@ -40,13 +40,20 @@ summary_of() {
   grep -E '^[0-9]+% tests passed' "$1" | tail -n 1
 }
 
-# Windows build, tested under Wine with one persistent wineserver.
+# Windows build, tested under Wine in the test prefix, with its persistent
+# wineserver started here (those of the further prefixes by ctest's fixtures).
 if run_build windows; then
   prefix=$root/build/windows/wineprefix
   bash scripts/wine-prefix.sh "$prefix"
   export WINEPREFIX=$prefix WINEDEBUG=-all
   setsid wineserver -p </dev/null >/dev/null 2>&1 &
-  trap 'WINEPREFIX=$prefix wineserver -k 2>/dev/null' EXIT
+  # The servers of the build tree's other prefixes (the end-to-end tests'
+  # further machines, the 64-bit one, the tests' own) are ended by ctest's
+  # fixtures and by those tests; those of a run that is stopped are ended here.
+  trap 'for p in "$prefix" "$prefix"-* "$root"/build/windows/*/wineprefix \
+                 "$root"/build/windows/*/*/wineprefix; do
+          [ -d "$p" ] && WINEPREFIX=$p wineserver -k 2>/dev/null
+        done' EXIT
   # The first program after the server starts brings up Wine's own services;
   # test programs that start together with it can hang.
   wine cmd.exe /c exit 0

@@ -60,7 +60,19 @@ cmp -s "$marlett" "$prefix/drive_c/windows/Fonts/marlett.ttf" ||
   cp "$marlett" "$prefix/drive_c/windows/Fonts/marlett.ttf"
 
 # The driver can change between uses of the same prefix (tests: null; the
-# run command with a display: x11).
+# run command with a display: x11). A prefix already set for this driver and
+# brought up to this Wine (its update stamp is that of Wine's wine.inf, so
+# that no program starts an update of it) is only left without a server,
+# as after the update.
+settled_for=$prefix/.trellis-driver
+wine_inf=/usr/share/wine/wine.inf
+if [ -f "$settled_for" ] && [ "$(cat "$settled_for")" = "$driver" ] && [ -f "$wine_inf" ] &&
+  [ "$(tr -d '\r\n' <"$prefix/.update-timestamp" 2>/dev/null)" = "$(stat -c %Y "$wine_inf")" ]; then
+  wineserver -k 2>/dev/null || true
+  wineserver -w
+  exit 0
+fi
+rm -f "$settled_for"
 if [ "$driver" = null ]; then
   wine reg add 'HKCU\Software\Wine\Drivers' /v Graphics /d null /f >/dev/null 2>&1
 else
@@ -70,3 +82,4 @@ wineserver -k 2>/dev/null || true
 wineserver -w
 wineboot -u >/dev/null 2>&1
 wineserver -w
+echo "$driver" >"$settled_for"
