@@ -11,24 +11,12 @@
 
 #include "app/run_lock.h"
 #include "tests/support/last_error.h"
+#include "tests/support/named_mutex.h"
 #include "tests/support/system_text.h"
 
 namespace {
 
 const char REFUSED[] = "the queues' lock Global\\trellis-queues cannot be had";
-
-// A mutex under the lock's name with this security (SDDL), not held.
-HANDLE mutex_under_lock_name(const std::wstring &security)
-{
-    PSECURITY_DESCRIPTOR descriptor = nullptr;
-    if (!ConvertStringSecurityDescriptorToSecurityDescriptorW(security.c_str(), SDDL_REVISION_1,
-                                                              &descriptor, nullptr))
-        return nullptr;
-    SECURITY_ATTRIBUTES attributes = {sizeof attributes, descriptor, FALSE};
-    HANDLE mutex = CreateMutexW(&attributes, FALSE, QUEUE_LOCK_NAME);
-    LocalFree(descriptor);
-    return mutex;
-}
 
 // This process's user, in SDDL: on Windows an owner anyone may give what
 // they make, and not the administrators.
@@ -74,7 +62,7 @@ DWORD WINAPI other_run(void *parameter)
 // thread once it holds it.
 HANDLE start_other_run(OtherRun *run, DWORD hold_ms)
 {
-    run->lock = mutex_under_lock_name(QUEUE_LOCK_SECURITY);
+    run->lock = mutex_with_security(QUEUE_LOCK_NAME, QUEUE_LOCK_SECURITY);
     run->taken = CreateEventW(nullptr, TRUE, FALSE, nullptr);
     run->hold_ms = hold_ms;
     if (run->lock == nullptr || run->taken == nullptr)
@@ -146,7 +134,8 @@ TEST(RunLockWait, ANameTakenByAnotherObjectIsRefusedWithWhy)
     for (const auto &c : cases) {
         SCOPED_TRACE(c.what);
         HANDLE squatter = c.event ? CreateEventW(nullptr, TRUE, FALSE, QUEUE_LOCK_NAME)
-                                  : mutex_under_lock_name(L"O:" + user + L"D:(A;;GA;;;WD)");
+                                  : mutex_with_security(QUEUE_LOCK_NAME,
+                                                        (L"O:" + user + L"D:(A;;GA;;;WD)").c_str());
         ASSERT_NE(squatter, nullptr) << GetLastError();
         DWORD start = GetTickCount();
         poison_last_error();

@@ -6,8 +6,6 @@
 // the file TRELLIS_DEBUG_LOG names (tests/e2e/with_wine_debug_log.sh).
 #include <windows.h>
 
-#include <sddl.h>
-
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -16,6 +14,7 @@
 #include "app/run_stamp_text.h"
 #include "common/resource_ids.h"
 #include "tests/e2e/workstation_test.h"
+#include "tests/support/named_mutex.h"
 #include "tests/support/system_text.h"
 
 namespace {
@@ -23,23 +22,10 @@ namespace {
 const char SETTINGS_KEY[] = "SOFTWARE\\Quorvantis\\Batch Service\\Test Settings";
 const char QUEUE_LIST[] = "[ZY_Clash Queues]\r\nnode=\r\n\r\n[ZY_Model Queues]\r\nnode=PLOTSRV\r\n";
 
-// A mutex under the lock's name with this security (SDDL), not held.
-HANDLE mutex_under_lock_name(const wchar_t *security)
-{
-    PSECURITY_DESCRIPTOR descriptor = nullptr;
-    if (!ConvertStringSecurityDescriptorToSecurityDescriptorW(security, SDDL_REVISION_1,
-                                                              &descriptor, nullptr))
-        return nullptr;
-    SECURITY_ATTRIBUTES attributes = {sizeof attributes, descriptor, FALSE};
-    HANDLE mutex = CreateMutexW(&attributes, FALSE, QUEUE_LOCK_NAME);
-    LocalFree(descriptor);
-    return mutex;
-}
-
 // The queues' lock, as another trellis would hold it.
 HANDLE queue_lock()
 {
-    static HANDLE lock = mutex_under_lock_name(QUEUE_LOCK_SECURITY);
+    static HANDLE lock = mutex_with_security(QUEUE_LOCK_NAME, QUEUE_LOCK_SECURITY);
     return lock;
 }
 
@@ -501,7 +487,7 @@ HANDLE take_lock_name(const TakenName &taken)
 {
     if (taken.event)
         return CreateEventW(nullptr, TRUE, FALSE, QUEUE_LOCK_NAME);
-    HANDLE mutex = mutex_under_lock_name(L"O:WDD:(A;;GA;;;WD)");
+    HANDLE mutex = mutex_with_security(QUEUE_LOCK_NAME, L"O:WDD:(A;;GA;;;WD)");
     if (mutex != nullptr)
         WaitForSingleObject(mutex, INFINITE);
     return mutex;
