@@ -54,6 +54,15 @@ const char CHECK_HEADER[] = "product\tqueue\taction\twhy\n";
     return ::testing::AssertionSuccess();
 }
 
+// The project's plot server and archive moved: queue.lst now sends
+// ZYmodel_builder to PLOTSRV (the workstation has it local) and ZYarchival
+// to ARCH2 (it points at ARCH1). ZYcreate_model is already on SRV1, in the
+// other destination form than trellis writes.
+const char MOVED_QUEUE_LIST[] =
+    "[ZY_Clash Queues]\r\nnode=\r\n\r\n[ZY_Model Queues]\r\nnode=PLOTSRV\r\n"
+    "\r\n[ZY_Projec Queues]\r\nnode=\r\nZYarchival=ARCH2\r\n"
+    "ZYcreate_model=SRV1\r\n";
+
 class WindowlessRun : public ScriptedRunTest {
 protected:
     void SetUp() override
@@ -62,6 +71,19 @@ protected:
         if (HasFatalFailure())
             return;
         keep_journal();
+    }
+
+    // The three products' queues as they were before the servers moved,
+    // and queue.lst as it is now (MOVED_QUEUE_LIST).
+    void moved_servers_workstation()
+    {
+        install(CLASH);
+        install(MODEL);
+        install(PROJEC);
+        registry_add_queue("ZYarchival", KIND_PIPE, "\\\\ARCH1\\ZYarchival");
+        registry_add_queue("ZYmodel_builder", KIND_BATCH, interpreter_entry());
+        registry_add_queue("ZYcreate_model", KIND_PIPE, "\\\\SRV1\\ZYcreate_model");
+        scratch->write_file("project\\queue.lst", MOVED_QUEUE_LIST);
     }
 
     // Like the sample workstation: three products, two of their queues
@@ -370,24 +392,9 @@ TEST_F(WindowlessRun, NothingIsMadeFromAQueueListThatCannotBeLocated)
     RemoveDirectoryA(control.c_str());
 }
 
-// The project's plot server and archive moved: queue.lst now sends
-// ZYmodel_builder to PLOTSRV (the workstation has it local) and ZYarchival
-// to ARCH2 (it points at ARCH1). ZYcreate_model is already on SRV1, in the
-// other destination form than trellis writes.
-const char MOVED_QUEUE_LIST[] =
-    "[ZY_Clash Queues]\r\nnode=\r\n\r\n[ZY_Model Queues]\r\nnode=PLOTSRV\r\n"
-    "\r\n[ZY_Projec Queues]\r\nnode=\r\nZYarchival=ARCH2\r\n"
-    "ZYcreate_model=SRV1\r\n";
-
 TEST_F(WindowlessRun, SyncBringsTheQueuesInLineAndASecondRunFindsNothingToDo)
 {
-    install(CLASH);
-    install(MODEL);
-    install(PROJEC);
-    registry_add_queue("ZYarchival", KIND_PIPE, "\\\\ARCH1\\ZYarchival");
-    registry_add_queue("ZYmodel_builder", KIND_BATCH, interpreter_entry());
-    registry_add_queue("ZYcreate_model", KIND_PIPE, "\\\\SRV1\\ZYcreate_model");
-    scratch->write_file("project\\queue.lst", MOVED_QUEUE_LIST);
+    moved_servers_workstation();
     std::string report = unstamped(run_trellis("-sync", 0));
 
     EXPECT_EQ(report.rfind(REPORT_HEADER, 0), 0u) << report;
@@ -635,14 +642,8 @@ TEST_F(WindowlessRun, ApplyAndSyncWithoutJobvexEndWithThreeAndSayWhy)
 // cannot be read, gives 3.
 TEST_F(WindowlessRun, CheckSaysWhatSyncWouldDoEndsWithZeroOneOrThreeAndChangesNothing)
 {
-    install(CLASH);
-    install(MODEL);
-    install(PROJEC);
-    registry_add_queue("ZYarchival", KIND_PIPE, "\\\\ARCH1\\ZYarchival");
-    registry_add_queue("ZYmodel_builder", KIND_BATCH, interpreter_entry());
-    registry_add_queue("ZYcreate_model", KIND_PIPE, "\\\\SRV1\\ZYcreate_model");
+    moved_servers_workstation();
     registry_set_dword(std::string(QUEUES_KEY) + "\\ZYcreate_model", "Started", 0);
-    scratch->write_file("project\\queue.lst", MOVED_QUEUE_LIST);
     std::string before = describe_queues(service_queues());
 
     for (const char *option : {"-check", "/check"}) {
