@@ -19,6 +19,7 @@
 #include "common/system_calls.h"
 #include "common/text_copy.h"
 #include "store/config_state.h"
+#include "tests/batch/queue_slot.h"
 #include "tests/batch/recording_service.h"
 #include "tests/support/remote_registry_double.h"
 #include "tests/support/scratch_registry.h"
@@ -55,15 +56,6 @@ protected:
         create_key(product_entry(code)->product_key);
         int32_t one = 1;
         product_flag(FLAG_WRITE, code, &one);
-    }
-    static void configure(ProductCode code, int slot, const char *node, int32_t overwrite)
-    {
-        NodeSlots nodes;
-        int32_t flags[MAX_QUEUE_SLOTS];
-        transfer_queue_config(CONFIG_LOAD, code, nodes, flags);
-        set_node_slot(nodes[slot], node);
-        flags[slot] = overwrite;
-        transfer_queue_config(CONFIG_STORE, code, nodes, flags);
     }
     static std::string interpreter_entry()
     {
@@ -104,7 +96,7 @@ TEST_F(CreationPass, NothingSelectedOrNotInstalledTouchesNothing)
 TEST_F(CreationPass, AbsentQueuesAreCreatedAsTheirSlotsSay)
 {
     take_part(PRODUCT_CLASH);
-    configure(PRODUCT_CLASH, 2, "SRV1", 0);
+    configure_queue_slot(PRODUCT_CLASH, 2, "SRV1", 0);
 
     create_queues();
 
@@ -129,13 +121,13 @@ TEST_F(CreationPass, OnlyOverwriteOneReplacesAnExistingQueue)
         SCOPED_TRACE(overwrite);
         recording_service_install();
         recording_service_know("ZYplot_model", QUEUE_KIND_PIPE, "ZYplot_model@OLD");
-        configure(PRODUCT_SHELL, 1, "", overwrite);
+        configure_queue_slot(PRODUCT_SHELL, 1, "", overwrite);
         create_queues();
         EXPECT_TRUE(recording_service_calls().empty());
     }
 
     // A pipe queue becomes a batch queue, and back again.
-    configure(PRODUCT_SHELL, 1, "", 1);
+    configure_queue_slot(PRODUCT_SHELL, 1, "", 1);
     recording_service_install();
     recording_service_know("ZYplot_model", QUEUE_KIND_PIPE, "ZYplot_model@OLD");
     create_queues();
@@ -145,7 +137,7 @@ TEST_F(CreationPass, OnlyOverwriteOneReplacesAnExistingQueue)
                      "7 ZYplot_model", "4 ZYplot_model", "22 ZYplot_model", "8 ZYplot_model"}));
     EXPECT_EQ(recording_service_creations()[0].words[1], (uint32_t)QUEUE_KIND_BATCH);
 
-    configure(PRODUCT_SHELL, 1, "NEW", 1);
+    configure_queue_slot(PRODUCT_SHELL, 1, "NEW", 1);
     recording_service_install();
     recording_service_know("ZYplot_model", QUEUE_KIND_BATCH, interpreter_entry());
     create_queues();
@@ -193,7 +185,7 @@ TEST_F(CreationPass, AReplacementIsRecordedUntilItComesToItsEnd)
         {"both refused", 4, false, QUEUE_LOST, true},
     };
     take_part(PRODUCT_SHELL);
-    configure(PRODUCT_SHELL, 1, "NEW", 1);
+    configure_queue_slot(PRODUCT_SHELL, 1, "NEW", 1);
 
     // A record kept for a lost queue goes once the pass creates the queue.
     ReplacementRecord lost = {};
@@ -247,7 +239,7 @@ TEST_F(CreationPass, AReplacementIsRecordedUntilItComesToItsEnd)
 TEST_F(CreationPass, AReplacementThatCannotBeRecordedLeavesTheOldQueue)
 {
     take_part(PRODUCT_SHELL);
-    configure(PRODUCT_SHELL, 1, "NEW", 1);
+    configure_queue_slot(PRODUCT_SHELL, 1, "NEW", 1);
     const std::string record_key = "HKLM\\" + std::string(REPLACEMENTS_KEY) + "\\ZYplot_model";
     struct Case {
         const char *name;
@@ -307,14 +299,14 @@ TEST_P(SharedQueuePass, IsHandledAtEachAppearanceWithThatProductsSlot)
         const ProductEntry *entry = product_entry(code);
         for (int k = 1; k < entry->entry_count; k++) {
             recording_service_know(entry->queue_names[k], QUEUE_KIND_BATCH, "cmd=x");
-            configure(code, k, "", 0);
+            configure_queue_slot(code, k, "", 0);
         }
     }
     recording_service_install();
     delete_key(std::string(QUEUE_KEY_PREFIX) + "ZYreport");
-    configure(PRODUCT_CLASH, 1, "CLASHNODE", 0);
-    configure(PRODUCT_PROJEC, 7, "PROJNODE", c.projec_overwrite);
-    configure(PRODUCT_REPORT, 1, "", c.report_overwrite);
+    configure_queue_slot(PRODUCT_CLASH, 1, "CLASHNODE", 0);
+    configure_queue_slot(PRODUCT_PROJEC, 7, "PROJNODE", c.projec_overwrite);
+    configure_queue_slot(PRODUCT_REPORT, 1, "", c.report_overwrite);
 
     create_queues();
 
@@ -349,8 +341,8 @@ INSTANTIATE_TEST_SUITE_P(
 TEST_F(CreationPass, DeniedCreationsWarnOnceAndTheRestStillHappens)
 {
     take_part(PRODUCT_DRAW);
-    configure(PRODUCT_DRAW, 2, "", 1);
-    configure(PRODUCT_DRAW, 3, "SRV", 1);
+    configure_queue_slot(PRODUCT_DRAW, 2, "", 1);
+    configure_queue_slot(PRODUCT_DRAW, 3, "SRV", 1);
     recording_service_know("ZYplot", QUEUE_KIND_BATCH, "cmd=x");
     recording_service_know("ZYcreate_dwg", QUEUE_KIND_BATCH, "cmd=x");
     recording_service_answer(4, 5);
@@ -397,7 +389,7 @@ TEST_P(FailedPass, IsReportedOnceWithTheOldDestination)
 {
     const FailureCase &c = GetParam();
     take_part(PRODUCT_SHELL);
-    configure(PRODUCT_SHELL, 1, "", 1);
+    configure_queue_slot(PRODUCT_SHELL, 1, "", 1);
     if (c.exists)
         recording_service_know("ZYplot_model", QUEUE_KIND_PIPE, "ZYplot_model@OLD");
     for (const std::pair<int, LONG> &forced : c.forced)
@@ -508,7 +500,7 @@ INSTANTIATE_TEST_SUITE_P(
 TEST_F(CreationPass, RestoreMakesTheOldQueueAsItWasDescribed)
 {
     take_part(PRODUCT_SHELL);
-    configure(PRODUCT_SHELL, 1, "NEW", 1);
+    configure_queue_slot(PRODUCT_SHELL, 1, "NEW", 1);
     recording_service_know("ZYplot_model", QUEUE_KIND_BATCH, "cmd=c:\\old\\cmd.exe");
     recording_service_answer_once(4, "ZYplot_model", 87);
 
@@ -530,7 +522,7 @@ TEST_F(CreationPass, RestoreMakesTheOldQueueAsItWasDescribed)
 TEST_F(CreationPass, RestoreKeepsEveryWordOfTheDescription)
 {
     take_part(PRODUCT_SHELL);
-    configure(PRODUCT_SHELL, 1, "NEW", 1);
+    configure_queue_slot(PRODUCT_SHELL, 1, "NEW", 1);
     KnownQueue old = {};
     old.kind = QUEUE_KIND_BATCH;
     old.entry = "sh=c:\\tools\\sh.exe -l";
@@ -589,7 +581,7 @@ TEST_P(KeptState, IsPutBackAndReportedAsItWas)
 {
     const KeptStateCase &c = GetParam();
     take_part(PRODUCT_SHELL);
-    configure(PRODUCT_SHELL, 1, "", 1);
+    configure_queue_slot(PRODUCT_SHELL, 1, "", 1);
     KnownQueue old = {};
     old.kind = QUEUE_KIND_PIPE;
     old.entry = "ZYplot_model@OLD";
@@ -671,7 +663,7 @@ TEST_P(UnknownDestination, LeavesTheQueueAsItWasAndSaysWhy)
 {
     const UnknownCase &c = GetParam();
     take_part(PRODUCT_SHELL);
-    configure(PRODUCT_SHELL, 1, "", 1);
+    configure_queue_slot(PRODUCT_SHELL, 1, "", 1);
     recording_service_know("ZYplot_model", QUEUE_KIND_PIPE, c.destination);
     if (c.damage >= 0)
         recording_service_damage("ZYplot_model", (AnswerDamage)c.damage);
@@ -717,7 +709,7 @@ INSTANTIATE_TEST_SUITE_P(
 TEST_F(CreationPass, QueueTheServiceCannotDescribeIsLeftAlone)
 {
     take_part(PRODUCT_SHELL);
-    configure(PRODUCT_SHELL, 1, "", 1);
+    configure_queue_slot(PRODUCT_SHELL, 1, "", 1);
     recording_service_know("ZYplot_model", QUEUE_KIND_PIPE, "ZYplot_model@OLD");
     recording_service_fetch_answer(13);
 
@@ -781,9 +773,9 @@ TEST_F(CreationPass, EveryAppearanceLeavesARecordOfWhatWasDone)
 {
     take_part(PRODUCT_CLASH);
     take_part(PRODUCT_REPORT);
-    configure(PRODUCT_CLASH, 2, "SRV1", 0);
-    configure(PRODUCT_CLASH, 3, "", 1);
-    configure(PRODUCT_REPORT, 1, "", 0);
+    configure_queue_slot(PRODUCT_CLASH, 2, "SRV1", 0);
+    configure_queue_slot(PRODUCT_CLASH, 3, "", 1);
+    configure_queue_slot(PRODUCT_REPORT, 1, "", 0);
     recording_service_know("ZYclash_checker", QUEUE_KIND_PIPE, "ZYclash_checker@OLD");
     recording_service_answer(7, "ZYclash_checker", 2);
     recording_service_answer(22, "ZYclash_server", 87);

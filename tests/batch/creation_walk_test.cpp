@@ -9,6 +9,7 @@
 
 #include "common/product_flags.h"
 #include "store/config_state.h"
+#include "tests/batch/queue_slot.h"
 #include "tests/support/scratch_registry.h"
 
 namespace {
@@ -118,15 +119,6 @@ protected:
     {
         product_flag(FLAG_WRITE, code, &flag);
     }
-    static void configure(ProductCode code, int slot, const char *node, int32_t overwrite)
-    {
-        NodeSlots nodes;
-        int32_t flags[MAX_QUEUE_SLOTS];
-        transfer_queue_config(CONFIG_LOAD, code, nodes, flags);
-        set_node_slot(nodes[slot], node);
-        flags[slot] = overwrite;
-        transfer_queue_config(CONFIG_STORE, code, nodes, flags);
-    }
 };
 
 // Every appearance of a queue under a product both selected and installed,
@@ -145,10 +137,10 @@ TEST_F(SelectionWorkList, IsEveryAppearanceOfTheSelectedInstalledProducts)
         create_key(product_entry(code)->product_key);
         select(code, 1);
     }
-    configure(PRODUCT_CLASH, 1, "SRV1", 0);
-    configure(PRODUCT_CLASH, 2, "", -1);
-    configure(PRODUCT_CLASH, 3, "SRV3", 1);
-    configure(PRODUCT_REPORT, 1, "", 1);
+    configure_queue_slot(PRODUCT_CLASH, 1, "SRV1", 0);
+    configure_queue_slot(PRODUCT_CLASH, 2, "", -1);
+    configure_queue_slot(PRODUCT_CLASH, 3, "SRV3", 1);
+    configure_queue_slot(PRODUCT_REPORT, 1, "", 1);
 
     static WorkList list;
     list.count = 5;  // whatever was there is replaced
